@@ -8,6 +8,7 @@
 namespace korvex {
 
 struct GraphState {
+    u8 colour_scheme = 0;  // graph screen colours, 0 to 3 (options file)
 };
 
 }  // namespace korvex

@@ -8,6 +8,8 @@
 namespace korvex {
 
 struct LinkState {
+    u8 link_active = 0;  // 1 while the link loop runs
+    u16 browse_pos = 16;  // record slot of the next recorded frame, or the browsed slot
 };
 
 }  // namespace korvex

@@ -8,6 +8,7 @@
 namespace korvex {
 
 struct VehicleState {
+    std::array<char, 18> vin{};  // 17 characters, NUL-terminated; starts as the configured default
 };
 
 }  // namespace korvex
