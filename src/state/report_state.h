@@ -8,6 +8,9 @@
 namespace korvex {
 
 struct ReportState {
+    // Where append_report_text writes next: an index into io_block, in which
+    // the report builds its lines.
+    u16 report_pos = 0;
 };
 
 }  // namespace korvex
