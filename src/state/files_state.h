@@ -8,9 +8,6 @@
 namespace korvex {
 
 struct FilesState {
-    // Screen slot of the field being converted in translation mode; its text
-    // lands at byte (slot - 1) * 6 + 1 of the dBase record built in io_block.
-    u8 translation_slot = 0;
 };
 
 }  // namespace korvex
