@@ -2,7 +2,18 @@
 
 namespace korvex {
 
-Formatter lookup_formatter(FormatterTable, u8) { return nullptr; }
+namespace {
+void no_conversion(Context&, u8, u8, u16) {}
+}  // namespace
+
+Formatter lookup_formatter(FormatterTable table, u8 code) {
+    switch (table) {
+        case FormatterTable::kValue: return code < kValueCodeCount ? no_conversion : nullptr;
+        case FormatterTable::kBit: return code < kBitCodeCount ? no_conversion : nullptr;
+        case FormatterTable::kPromId: return no_conversion;
+    }
+    return nullptr;
+}
 void format_field_by_slot(Context&, u8) {}
 u8 append_field_name(Context&, u8) { return 0xFF; }
 void force_redraw(Context& cx) {
