@@ -86,6 +86,10 @@ struct DefinitionState : SystemDefinition {
     // Length the master image was read with (the exchange command writes it back).
     u16 master_image_length = 0;
 
+    // The current trouble-code text set, '$'-ended texts copied by
+    // select_code_texts; 8215 bytes hold the larger set.
+    std::array<char, 8215> code_texts{};
+
     std::array<u8, kFrameBufferSize> current_frame{};
     std::array<u8, kFrameBufferSize> previous_frame{};
 };
