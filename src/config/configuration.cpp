@@ -9,6 +9,5 @@ bool read_configuration_file(Context& cx) {
 bool write_configuration_file(Context&) { return false; }
 void apply_configuration(Context&, bool) {}
 u8 configure_command(Context&) { return 0; }
-TextFieldResult enter_text_field(Context&, char*, u8, u8) { return {0, kStatusCancelled}; }
 
 }  // namespace korvex
