@@ -1,0 +1,56 @@
+// The interface cable between a parallel port and the ALDL connector.
+//
+// The ALDL line is the wired-AND of the vehicle's driver and the tester's
+// transmit stage (data bit 3 = 1 pulls it low). The cable routes the line to
+// the port's status inputs as the data register selects:
+//   data bit 7      -> status bit 4 (SELECT), line level as read
+//   data bit 6      -> status bit 7 (BUSY), which the port inverts
+//   data bits 4, 5  -> status bit 6 (ACK), set = mark (line high)
+//   variant /T: data bits 4, 5 drive BUSY inverted, so status bit 7 reads set = mark
+// An input that is not routed is held low by the cable; data bits 0-2 are the
+// mode lines to the connector.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/sim/line_device.h"
+
+namespace korvex::sim {
+
+class AldlCable {
+public:
+    // `vehicle` may be null: a cable on a vehicle that never drives the line.
+    AldlCable(LineDevice* vehicle, bool busy_variant) : vehicle_(vehicle), busy_variant_(busy_variant) {}
+
+    void data_written(std::uint8_t data, std::uint64_t t);
+
+    // The status register at time t; `stable_until` as for LineDevice.
+    std::uint8_t status(std::uint64_t t, std::uint64_t& stable_until);
+
+    // The line level (true = high, mark) at time t.
+    bool line_high(std::uint64_t t, std::uint64_t& stable_until);
+
+    void set_vehicle(LineDevice* vehicle) { vehicle_ = vehicle; }
+    bool busy_variant() const { return busy_variant_; }
+
+private:
+    LineDevice* vehicle_;
+    bool busy_variant_;
+    std::uint8_t data_ = 0;
+    bool tester_low_ = false;
+    std::uint8_t mode_lines_ = 0;
+};
+
+// Status register bits of the port, named once.
+namespace lpt_status {
+inline constexpr std::uint8_t kUnused = 0x07;  // bits 0-2 read 1
+inline constexpr std::uint8_t kError = 0x08;
+inline constexpr std::uint8_t kSelect = 0x10;
+inline constexpr std::uint8_t kPaperOut = 0x20;
+inline constexpr std::uint8_t kAck = 0x40;
+inline constexpr std::uint8_t kBusy = 0x80;  // inverted by the port: reads 0 when the pin is high
+// A port with nothing plugged in: every input floats high, so BUSY reads 0.
+inline constexpr std::uint8_t kNothingAttached = 0x7F;
+}  // namespace lpt_status
+
+}  // namespace korvex::sim

@@ -1,0 +1,157 @@
+// The virtual PC: a deterministic model of the PC parts the program drives,
+// on a virtual clock in timer counts (1,193,182 Hz). Every port access costs a
+// fixed bus time, so busy-wait loops advance time as on a real PC and a run is
+// reproducible to the count.
+//
+// Modelled: interval timer channels 0 and 2 with port 61h (gate, speaker), the
+// interrupt controller (mask, request register, poll, end-of-interrupt), the
+// CPU interrupt flag, the BIOS tick count driven by IRQ0 and the INT 1Ch hook,
+// ports 70h and 72h, three parallel ports (3BCh, 378h, 278h) with the
+// interface cable on one of them, and the modem-control / modem-status
+// registers of COM1 and COM2 with a remote push button.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/sim/aldl_cable.h"
+#include "platform/sim/interval_timer.h"
+#include "platform/sim/line_device.h"
+
+namespace korvex::sim {
+
+struct PortWrite {
+    std::uint64_t t;  // timer counts
+    std::uint16_t port;
+    std::uint8_t value;
+};
+
+class VirtualPc : public platform::Machine {
+public:
+    // About 1 us per port access, as an ISA bus cycle (one count is 0.838 us).
+    static constexpr std::uint32_t kDefaultBusCounts = 1;
+    // INT 1Ah wraps the tick count at midnight.
+    static constexpr std::uint32_t kTicksPerDay = 0x1800B0;
+
+    VirtualPc();
+
+    // platform::Machine
+    std::uint8_t in8(std::uint16_t port) override {
+        now_ += bus_counts_;
+        if (now_ >= next_event_) run_events();
+        if (port == status_port_ && now_ < status_valid_until_) return status_cache_;
+        return read_port(port);
+    }
+    void out8(std::uint16_t port, std::uint8_t value) override;
+    void disable_interrupts() override { interrupts_ = false; }
+    void enable_interrupts() override;
+    std::uint32_t bios_ticks() override;
+    void set_bios_ticks(std::uint32_t ticks) override { ticks_ = ticks % kTicksPerDay; }
+    void set_tick_hook(std::function<void()> hook) override { tick_hook_ = std::move(hook); }
+    std::uint16_t equipment_word() override { return equipment_; }
+    std::uint32_t free_memory_paragraphs() override { return free_paragraphs_; }
+    std::uint64_t now_counts() override { return now_; }
+    void idle_until(std::uint64_t counts) override;
+
+    // Bench controls.
+    void set_bus_counts(std::uint32_t counts) { bus_counts_ = counts; }
+    std::uint32_t bus_counts() const { return bus_counts_; }
+    void set_equipment_word(std::uint16_t word) { equipment_ = word; }
+    void set_free_memory_paragraphs(std::uint32_t p) { free_paragraphs_ = p; }
+    // Times the speaker was switched on (gate and speaker bits of port 61h).
+    int beeps() const { return beeps_; }
+    // Called when the speaker turns on (with the tone of channel 2) and off.
+    void set_speaker_hook(std::function<void(bool on, std::uint32_t hz)> hook) { speaker_hook_ = std::move(hook); }
+    // Paced: virtual time never runs ahead of wall-clock time.
+    void set_paced(bool paced);
+    bool paced() const { return paced_; }
+    // Lets time pass without a port access.
+    void advance(std::uint64_t counts) { idle_until(now_ + counts); }
+
+    // The interface cable on the parallel port whose data register is
+    // `data_port`; `vehicle` null means a cable on a vehicle that never talks.
+    void attach_cable(std::uint16_t data_port, LineDevice* vehicle, bool busy_variant = false);
+    void remove_cable();
+    bool has_cable() const { return cable_ != nullptr; }
+    std::uint16_t cable_port() const { return cable_port_; }
+    // The vehicle changed on its own (a scenario or fault set by a test).
+    void line_changed() { status_valid_until_ = 0; }
+    // The line level at the connector now (true = high).
+    bool line_high();
+
+    // The remote capture button on COM1 (1) or COM2 (2): CTS follows DTR while pressed.
+    void set_remote_button(int com, bool pressed);
+
+    // A record of port writes with their times, for tests.
+    void set_trace(bool on) { trace_on_ = on; }
+    const std::vector<PortWrite>& trace() const { return trace_; }
+    void clear_trace() { trace_.clear(); }
+
+    // What was last written to a port (data registers, 70h, 72h and the rest).
+    std::uint8_t port_value(std::uint16_t port) const { return ports_[port]; }
+    bool interrupts_enabled() const { return interrupts_; }
+    bool irq0_pending() const { return (irr_ & 1) != 0; }
+    IntervalTimer& timer() { return pit_; }
+
+private:
+    std::uint8_t read_port(std::uint16_t port);
+    void run_events();
+    void service_interrupts();
+    void deliver_tick();
+    void pace();
+    void schedule_next_event();
+    void write_pic_command(std::uint8_t v);
+    void write_system_control(std::uint8_t v);
+    void update_cts(int index);
+    int lpt_index(std::uint16_t base) const;
+
+    std::uint64_t now_ = 0;
+    std::uint32_t bus_counts_ = kDefaultBusCounts;
+    std::uint64_t next_event_ = 0;
+
+    IntervalTimer pit_;
+    std::uint64_t irq0_next_ = 0;
+
+    // Interrupt controller, IRQ0 only; the other lines are never raised.
+    std::uint8_t irr_ = 0;
+    std::uint8_t isr_ = 0;
+    std::uint8_t imr_ = 0xB8;  // as the BIOS leaves it: timer, keyboard, cascade, COMs open
+    bool read_isr_ = false;
+    bool poll_next_ = false;
+    bool interrupts_ = true;
+    bool servicing_ = false;
+    std::uint32_t ticks_ = 0;
+    std::function<void()> tick_hook_;
+
+    std::array<std::uint8_t, 65536> ports_{};
+
+    std::unique_ptr<AldlCable> cable_;
+    std::uint16_t cable_port_ = 0;
+    std::uint16_t status_port_ = 0;  // 0 = no cable
+    std::uint64_t status_valid_until_ = 0;
+    std::uint8_t status_cache_ = 0;
+
+    bool button_[2] = {false, false};
+    bool cts_[2] = {false, false};
+    bool delta_cts_[2] = {false, false};
+
+    std::uint16_t equipment_ = 0x0020;  // initial video: 80-column colour
+    std::uint32_t free_paragraphs_ = 65535;
+    int beeps_ = 0;
+    std::function<void(bool, std::uint32_t)> speaker_hook_;
+
+    bool paced_ = false;
+    std::uint64_t pace_next_ = ~0ull;
+    std::uint64_t pace_virtual_start_ = 0;
+    std::chrono::steady_clock::time_point pace_wall_start_;
+
+    bool trace_on_ = false;
+    std::vector<PortWrite> trace_;
+};
+
+}  // namespace korvex::sim
