@@ -12,7 +12,7 @@ constexpr std::string_view kOptionsIdentity = "GMOPTN.DAT";
 
 void put_text(u8* field, std::size_t room, std::string_view text) {
     const std::size_t n = std::min(text.size(), room);
-    std::memcpy(field, text.data(), n);
+    if (n != 0) std::memcpy(field, text.data(), n);
 }
 
 bool identity_matches(const u8* data, std::string_view identity) {
