@@ -1,0 +1,43 @@
+// File services: one open file at a time, named by current_filename, data
+// through io_block, DOS error numbers as the StatusCode. When the user abandons
+// a critical error (status 0xFF after the call) a service returns at once and
+// stores nothing. Each returns the status it leaves.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "state/program_state.h"
+
+namespace korvex {
+
+inline constexpr const char* kToolsDirectory = "GM_TOOLS";
+
+// Puts a name into current_filename (at most 64 characters, NUL-terminated).
+void set_current_filename(Context& cx, std::string_view name);
+
+// Selects the path's drive ("B:..." with an upper-case letter) or data_drive,
+// then changes to the whole path; a failure is reported at once.
+u8 enter_directory(Context& cx, const char* path);
+// Leaves status unchanged when current_filename exists as a normal file, else
+// stores the DOS error (2 or 18).
+u8 file_exists(Context& cx);
+u8 file_create(Context& cx);
+// Read and write; write only while quiet is 1 (printer devices by name).
+u8 file_open(Context& cx);
+// Up to 5120 bytes into io_block; io_count = bytes read.
+u8 file_read_block(Context& cx);
+// Writes io_count bytes of io_block; nothing when io_count is 0; a write that
+// stores nothing is error 62. Does not reset status first.
+u8 file_write_block(Context& cx);
+u8 file_close(Context& cx);
+
+// Runs the action inside GM_TOOLS of the start directory and always returns to
+// start_dir; the result is the action's status, or 0xFF when GM_TOOLS could
+// not be entered (already reported).
+u8 with_tools_directory(Context& cx, const std::function<void(Context&)>& action);
+
+// Open, read one block, close; the first failure is reported and ends it.
+u8 read_whole_file(Context& cx);
+
+}  // namespace korvex
