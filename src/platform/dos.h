@@ -114,6 +114,11 @@ public:
                       std::uint16_t& done) = 0;
     virtual int close(std::uint16_t handle) = 0;
     virtual int remove(const std::string& name) = 0;
+    // DOS 56h: renames a file; 5 when the new name exists already. A backend
+    // without it answers 1 (invalid function).
+    virtual int rename(const std::string& /*from*/, const std::string& /*to*/) {
+        return dos_error::kInvalidFunction;
+    }
     virtual int seek(std::uint16_t handle, std::int32_t offset, SeekOrigin origin,
                      std::uint32_t& position) = 0;
     // DOS 44h function 0 and 1: device information word, and setting it (raw mode).
