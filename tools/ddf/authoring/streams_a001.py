@@ -1,0 +1,19 @@
+# DATA STREAM A1: 160 baud on pin E, 20 bytes, 1982-86 TBI (the demo vehicle).
+# Left out: coolant (the document's table is missing), oxygen sensor (N*4.44 mV has
+# no exact code), rich/lean change counter (the document wants the difference of
+# two readings, not the counter).
+A001 = [
+    B({3: (3, 38), 4: (11, 25), 5: (10, 9), 6: (5, 17)}),
+    P(2), P(1),
+    V(3, 44), V(0, 0), V(2, 72), V(29, 146), V(1, 35), V(29, 89), V(3, 48), V(0, 0),
+    C([13, None, 9, 6, 5, 4, 3, 1]),
+    C([39, None, 31, 27, 23, None, None, None]),
+    C([59, None, None, None, 44, 43, 42, None]),
+    B({0: (3, 22), 1: (3, 50), 2: (6, 17), 4: (3, 14), 6: (7, 76), 7: (3, 23)}),
+    B({3: (1, 60), 5: (4, 7), 6: (3, 34), 7: (3, 59)}),
+    B({2: (1, 68), 4: (1, 39), 5: (1, 138)}),
+    V(4, 18), V(3, 20), V(0, 0),
+]
+ship('A001', 'TBI1', 'CDEFG', A001, link=1, modes=2,
+     note='DATA STREAM A1, 160 baud, pin E. Left out: coolant (no table in the document),\n'
+          'oxygen sensor (N*4.44 mV has no exact code), rich/lean counter (difference wanted).')
