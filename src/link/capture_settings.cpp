@@ -1,6 +1,7 @@
 #include "link/capture_settings.h"
 
 #include "config/configuration.h"
+#include "config/settings_menu.h"
 #include "decode/text_output.h"
 #include "link/capture_geometry.h"
 #include "shell/screen.h"
@@ -9,29 +10,8 @@ namespace korvex {
 
 namespace {
 
-int put_inverse_at(Context& cx, int row, int col, const char* text) {
-    const u8 saved = cx.st.inverse;
-    cx.st.inverse = 1;
-    const int n = put_string_at(cx, row, col, text);
-    cx.st.inverse = saved;
-    return n;
-}
-
 void put_number_inverse_at(Context& cx, int row, int col, u32 value) {
     put_inverse_at(cx, row, col, format_decimal32(value).data());
-}
-
-void clear_row(Context& cx, int row) {
-    cx.st.cursor_row = static_cast<u8>(row);
-    cx.st.cursor_col = 0;
-    clear_line(cx);
-}
-
-// Shows the message until Esc; every other key beeps.
-void refuse_until_esc(Context& cx, const char* message) {
-    show_error_wait_line(cx, message);
-    beep(cx);
-    while (read_key(cx).scan != platform::scan::kEsc) beep(cx);
 }
 
 struct NumberDialog {
@@ -145,7 +125,27 @@ void set_sample_divisor(Context& cx) {
     if (run_number_dialog(cx, kFreqDialog, sample_divisor_problem, v)) cx.st.sample_divisor = static_cast<u8>(v);
 }
 
-void choose_trigger_source(Context& cx) { cx.st.status = kStatusOk; }
-void choose_graphic_printer(Context& cx) { cx.st.status = kStatusOk; }
+void choose_trigger_source(Context& cx) {
+    static constexpr SettingsMenuItem kItems[] = {
+        {10, 9, 0x1F, "Initiate data capture by pressing Space Bar"},
+        {21, 19, 0x14, "Initiate data capture upon detecting Trouble Code or pressing Space Bar"},
+        {42, 5, 0x02, "Initiate data capture via remote connected to serial port #1"},
+        {49, 5, 0x03, "Initiate data capture via remote connected to serial port #2"},
+    };
+    cx.st.trigger_source = run_settings_menu(cx, "TRIGGER:  Space Bar  T-Code or Space Bar  Com1:  Com2:", kItems,
+                                             cx.st.trigger_source & 3);
+    set_remote_ports(cx);
+    cx.st.status = kStatusOk;
+}
+
+void choose_graphic_printer(Context& cx) {
+    static constexpr SettingsMenuItem kItems[] = {
+        {18, 5, 0x12, "Print graphs on Epson MX,RX,FX compatible graphics printer"},
+        {25, 11, 0x23, "Print graphs on HP LaserJet compatible laser printer"},
+    };
+    cx.st.graphic_printer =
+        run_settings_menu(cx, "Graphic Printer:  Epson  HP LaserJet", kItems, cx.st.graphic_printer ? 1 : 0);
+    cx.st.status = kStatusOk;
+}
 
 }  // namespace korvex

@@ -1,0 +1,89 @@
+// Reading and writing the two settings files in GM_TOOLS through the file services.
+#include <algorithm>
+#include <cstring>
+
+#include "config/configuration.h"
+#include "config/options.h"
+#include "config/settings_bytes.h"
+#include "shell/errors.h"
+#include "shell/files.h"
+
+namespace korvex {
+
+namespace {
+
+using Check = SettingsVerdict (*)(const u8*, std::size_t);
+
+void report_unless_abandoned(Context& cx) {
+    if (cx.st.status != kStatusOk && cx.st.status != kStatusCancelled) report_error(cx);
+}
+
+// Reads the file into io_block (its first 200 bytes cleared first) and checks it.
+// Every refusal is reported here; false then.
+bool read_settings_file(Context& cx, const char* name, Check check) {
+    std::fill_n(cx.st.io_block.begin(), 200, u8{0});
+    const u8 result = with_tools_directory(cx, [&](Context& c) {
+        set_current_filename(c, name);
+        if (read_whole_file(c) != kStatusOk) return;
+        const SettingsVerdict v = check(c.st.io_block.data(), c.st.io_count);
+        if (!v.ok()) {
+            c.st.status = v.error;
+            report_error(c);
+        }
+    });
+    if (result == kStatusOk) return true;
+    cx.st.status = kStatusCancelled;
+    return false;
+}
+
+// Creates (or truncates) the file and writes the first count bytes of io_block.
+bool write_settings_file(Context& cx, const char* name, u16 count) {
+    const u8 result = with_tools_directory(cx, [&](Context& c) {
+        set_current_filename(c, name);
+        if (file_create(c) != kStatusOk) {
+            report_unless_abandoned(c);
+            return;
+        }
+        c.st.io_count = count;
+        file_write_block(c);
+        report_unless_abandoned(c);
+        const u8 written = c.st.status;
+        // The handle is closed on every path; a close error is shown and then ignored.
+        file_close(c);
+        report_unless_abandoned(c);
+        c.st.status = written;
+    });
+    if (result == kStatusOk) return true;
+    cx.st.status = kStatusCancelled;
+    return false;
+}
+
+}  // namespace
+
+bool read_configuration_file(Context& cx) {
+    return read_settings_file(cx, kConfigFileName, check_configuration_bytes);
+}
+
+bool write_configuration_file(Context& cx) { return write_settings_file(cx, kConfigFileName, kConfigFileSize); }
+
+bool read_options_file(Context& cx) { return read_settings_file(cx, kOptionsFileName, check_options_bytes); }
+
+void write_options_file(Context& cx) {
+    ProgramState& st = cx.st;
+    OptionValues v;
+    v.attr = st.attr;
+    v.prompts_flash = st.prompts_flash;
+    v.sound_on = st.sound_on;
+    v.metric_units = st.metric_units;
+    v.trigger_source = st.trigger_source;
+    v.prestore_length = st.prestore_length;
+    v.record_length = st.record_length;
+    v.colour_scheme = st.colour_scheme;
+    v.graphic_printer = st.graphic_printer;
+    v.sample_divisor = st.sample_divisor;
+    const auto bytes = options_bytes(v);
+    std::copy(bytes.begin(), bytes.end(), st.io_block.begin());
+    write_settings_file(cx, kOptionsFileName, kOptionsFileSize);
+}
+
+}  // namespace korvex

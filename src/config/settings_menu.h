@@ -1,0 +1,40 @@
+// Small helpers shared by the Configure and Options screens: their bar menus
+// as rows of items, inverse texts, the error line that waits for Esc, and the
+// frame lines of the settings screens.
+#pragma once
+
+#include <span>
+
+#include "state/program_state.h"
+
+namespace korvex {
+
+struct SettingsMenuItem {
+    u8 col;
+    u8 len;
+    u8 hotkey;  // scan code, 0 for none
+    const char* help;
+};
+
+// Clears row 22 (and 23 when clear_help), writes the title at (22, 0) and
+// runs the bar menu; returns the chosen item.
+u8 run_settings_menu(Context& cx, const char* title, std::span<const SettingsMenuItem> items, u8 initial,
+                     bool clear_help = true);
+// The same on a title the caller has drawn.
+u8 run_drawn_menu(Context& cx, const char* title, std::span<const SettingsMenuItem> items, u8 initial);
+
+int put_inverse_at(Context& cx, int row, int col, const char* text);
+void clear_row(Context& cx, int row);
+// The message on the error line until Esc; every other key beeps.
+void refuse_until_esc(Context& cx, const char* message);
+// The dialog prompt on row 24: the Esc prompt and the text at column 10 in inverse.
+void show_dialog_prompt(Context& cx, const char* text);
+
+// One row of a settings frame: left, fill, middle (0 for none) and right
+// characters over columns 0 to 78, the middle at column 39.
+void draw_frame_row(Context& cx, int row, u8 left, u8 fill, u8 middle, u8 right);
+
+// The usual return to the data screen after a command.
+void back_to_data_screen(Context& cx);
+
+}  // namespace korvex
