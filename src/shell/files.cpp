@@ -1,19 +1,134 @@
 #include "shell/files.h"
 
-namespace korvex {
+#include <algorithm>
+#include <cassert>
+#include <string>
 
-void set_current_filename(Context&, std::string_view) {}
-u8 enter_directory(Context& cx, const char*) { return cx.st.status; }
-u8 file_exists(Context& cx) { return cx.st.status; }
-u8 file_create(Context& cx) { return cx.st.status; }
-u8 file_open(Context& cx) { return cx.st.status; }
-u8 file_read_block(Context& cx) { return cx.st.status; }
-u8 file_write_block(Context& cx) { return cx.st.status; }
-u8 file_close(Context& cx) { return cx.st.status; }
-u8 with_tools_directory(Context& cx, const std::function<void(Context&)>& action) {
-    action(cx);
+#include "shell/errors.h"
+
+namespace korvex {
+namespace {
+
+// The critical-error dialog ran during the call and the user chose Abort.
+bool abandoned(const Context& cx) { return cx.st.status == kStatusCancelled; }
+
+// Stores a DOS result unless the call was abandoned; true when it succeeded.
+bool settle(Context& cx, int result) {
+    if (abandoned(cx)) return false;
+    if (result != platform::dos_error::kOk) {
+        cx.st.status = static_cast<u8>(result);
+        return false;
+    }
+    return true;
+}
+
+std::string filename(const Context& cx) {
+    const auto& f = cx.st.current_filename;
+    return std::string(f.data(), std::find(f.begin(), f.end(), '\0'));
+}
+
+}  // namespace
+
+void set_current_filename(Context& cx, std::string_view name) {
+    auto& f = cx.st.current_filename;
+    const std::size_t n = std::min(name.size(), f.size() - 1);
+    std::copy_n(name.begin(), n, f.begin());
+    std::fill(f.begin() + static_cast<std::ptrdiff_t>(n), f.end(), '\0');
+}
+
+u8 enter_directory(Context& cx, const char* path) {
+    auto& st = cx.st;
+    st.status = kStatusOk;
+    const std::string p(path);
+    const char drive = (p.size() >= 2 && p[1] == ':' && p[0] >= 'A' && p[0] <= 'Z') ? p[0] : st.data_drive;
+    bool ok = settle(cx, cx.pf.dos.select_drive(static_cast<u8>(drive - 'A')));
+    if (ok) ok = settle(cx, cx.pf.dos.change_directory(p));
+    if (!ok && !abandoned(cx)) report_error(cx);
+    return st.status;
+}
+
+u8 file_exists(Context& cx) {
+    platform::FindData found;
+    settle(cx, cx.pf.dos.find_first(filename(cx), platform::attr::kNormal, found));
     return cx.st.status;
 }
-u8 read_whole_file(Context& cx) { return cx.st.status; }
+
+u8 file_create(Context& cx) {
+    cx.st.status = kStatusOk;
+    u16 handle = 0;
+    if (settle(cx, cx.pf.dos.create(filename(cx), platform::attr::kNormal, handle))) cx.st.file_handle = handle;
+    return cx.st.status;
+}
+
+u8 file_open(Context& cx) {
+    cx.st.status = kStatusOk;
+    const auto mode = cx.st.quiet == 1 ? platform::OpenMode::kWrite : platform::OpenMode::kReadWrite;
+    u16 handle = 0;
+    if (settle(cx, cx.pf.dos.open(filename(cx), mode, handle))) cx.st.file_handle = handle;
+    return cx.st.status;
+}
+
+u8 file_read_block(Context& cx) {
+    auto& st = cx.st;
+    st.status = kStatusOk;
+    u16 done = 0;
+    const int result = cx.pf.dos.read(st.file_handle, st.io_block.data(), static_cast<u16>(st.io_block.size()), done);
+    if (settle(cx, result)) st.io_count = std::min<u16>(done, static_cast<u16>(st.io_block.size()));
+    return st.status;
+}
+
+u8 file_write_block(Context& cx) {
+    auto& st = cx.st;
+    if (st.io_count == 0) return st.status;
+    assert(st.io_count <= st.io_block.size());
+    const u16 count = std::min<u16>(st.io_count, static_cast<u16>(st.io_block.size()));
+    u16 done = 0;
+    const int result = cx.pf.dos.write(st.file_handle, st.io_block.data(), count, done);
+    // A short write means the medium took only part of the block: the file
+    // would be silently cut, so it counts as full like a write that stored nothing.
+    if (settle(cx, result) && done < count) st.status = err::kDiskFull;
+    return st.status;
+}
+
+u8 file_close(Context& cx) {
+    cx.st.status = kStatusOk;
+    settle(cx, cx.pf.dos.close(cx.st.file_handle));
+    return cx.st.status;
+}
+
+u8 with_tools_directory(Context& cx, const std::function<void(Context&)>& action) {
+    auto& st = cx.st;
+    std::string tools(st.start_dir.data());
+    if (tools.empty() || tools.back() != '\\') tools += '\\';
+    tools += kToolsDirectory;
+    if (enter_directory(cx, tools.c_str()) != kStatusOk) {
+        enter_directory(cx, st.start_dir.data());
+        st.status = kStatusCancelled;
+        return st.status;
+    }
+    action(cx);
+    const u8 outcome = st.status;
+    enter_directory(cx, st.start_dir.data());
+    st.status = outcome;
+    return st.status;
+}
+
+u8 read_whole_file(Context& cx) {
+    auto& st = cx.st;
+    if (file_open(cx) != kStatusOk) {
+        if (!abandoned(cx)) report_error(cx);
+        return st.status;
+    }
+    if (file_read_block(cx) != kStatusOk) {
+        if (!abandoned(cx)) report_error(cx);
+        // Close quietly so that no file stays open behind the shown error.
+        const u8 outcome = st.status;
+        file_close(cx);
+        st.status = outcome;
+        return st.status;
+    }
+    if (file_close(cx) != kStatusOk && !abandoned(cx)) report_error(cx);
+    return st.status;
+}
 
 }  // namespace korvex
