@@ -211,6 +211,7 @@ void show_error_wait_line(Context& cx, const char* text) {
 
 void draw_data_frame(Context& cx) {
     CursorKeeper keep(cx);
+    cx.st.codes_notice_shown = 0;  // the bottom line below covers the notice
     cx.st.direct_video = 1;
     put_string_at(cx, 0, 37, "KORVEX+");
     char line[80];
