@@ -1,0 +1,35 @@
+// Key scripts of headless runs: one directive per line.
+//   key NAME     a named key (Esc, Enter, F1, Ctrl+Left, ...) or one character
+//   type TEXT    every character of the rest of the line as a key
+//   wait SECONDS the next key is available only after that much program time
+//   dump         append the screen to the dump file
+// A line whose first non-blank character is "#" is a comment; so is a "#"
+// word after the argument of key, wait and dump.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+namespace korvex::platform {
+
+struct ScriptStep {
+    enum class Kind : std::uint8_t { kKey, kWait, kDump };
+    Kind kind = Kind::kKey;
+    Key key{};
+    std::uint64_t wait_counts = 0;  // timer counts for kWait
+    int line = 0;
+};
+
+struct KeyScript {
+    std::vector<ScriptStep> steps;
+    std::string error;  // empty when the script is valid; names the line otherwise
+    bool ok() const { return error.empty(); }
+};
+
+KeyScript parse_key_script(std::string_view text);
+
+}  // namespace korvex::platform
