@@ -1,0 +1,76 @@
+#include "vehicles/simulated_pc.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "vehicles/profiles.h"
+
+namespace korvex::vehicles {
+
+namespace {
+
+struct Entry {
+    const char* name;
+    const char* description;
+    std::unique_ptr<Vehicle> (*make)(std::uint64_t seed);
+};
+
+const Entry kVehicles[] = {
+    {"a001", "DATA STREAM A1: 1982-86 TBI, 160 baud, 20 bytes",
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return std::make_unique<Stream160Ecm>(kA001, seed); }},
+    {"a143", "DATA STREAM A143: 1991-93 3300 MFI, 8192 baud heartbeat poll, with air-bag module",
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a143(seed); }},
+    {"a274", "DATA STREAM A274: 1994-95 LT1, 8192 baud, silenced bus master",
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a274(seed); }},
+    {"a125", "DATA STREAM A125: air-bag module alone, 8192 baud",
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a125(seed); }},
+};
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+const Entry* find(const std::string& name) {
+    const std::string n = lower(name);
+    for (const auto& e : kVehicles)
+        if (n == e.name) return &e;
+    return nullptr;
+}
+
+}  // namespace
+
+const std::vector<std::string>& simulated_vehicle_names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        for (const auto& e : kVehicles) v.emplace_back(e.name);
+        return v;
+    }();
+    return names;
+}
+
+std::string describe_simulated_vehicle(const std::string& name) {
+    const Entry* e = find(name);
+    return e ? e->description : std::string();
+}
+
+std::unique_ptr<Vehicle> make_vehicle(const std::string& name, std::uint64_t seed) {
+    const Entry* e = find(name);
+    return e ? e->make(seed) : nullptr;
+}
+
+std::unique_ptr<SimulatedPc> make_simulated_pc(const std::string& name, const SimOptions& options) {
+    std::unique_ptr<Vehicle> vehicle;
+    if (options.cable && !options.silent_vehicle) {
+        vehicle = make_vehicle(name, options.seed);
+        if (!vehicle) return nullptr;
+    } else if (!name.empty() && !find(name)) {
+        return nullptr;
+    }
+    auto pc = std::make_unique<SimulatedPc>(std::move(vehicle));
+    if (options.cable) pc->attach_cable(options.cable_port, pc->vehicle(), options.busy_variant);
+    pc->set_paced(options.paced);
+    return pc;
+}
+
+}  // namespace korvex::vehicles
