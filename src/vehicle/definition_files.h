@@ -1,6 +1,6 @@
 // The reference, master definition and system information files of GM_TOOLS,
-// and the SystemDefinition they yield. The procedures taking a Context do the
-// file work and report errors; the parsing lies in the pure functions of
+// and the SystemDefinition they yield. These procedures do the file work and
+// report errors; the parsing lies in the pure functions of
 // vehicle/reference_file.h, vehicle/definition_record.h and
 // vehicle/information_file.h.
 #pragma once
@@ -17,8 +17,20 @@ u8 lookup_vin_reference(Context& cx);
 
 // Loads the record named by the first 7 characters of current_filename (and
 // its DERM record), replaces the SystemDefinition, recomputes the capture
-// geometry and clears the capture memory. Errors are reported.
+// geometry and clears the capture memory. Errors are reported; a failed load
+// leaves the previous SystemDefinition as it was.
 u8 load_system_definition(Context& cx);
+
+// Inside GM_TOOLS: reads the master file of the record named by the first 7
+// characters of current_filename into the capture memory and copies the
+// record into io_block. current_filename names the master file afterwards.
+// Errors are reported. (The exchange command's read; the capture memory is
+// the caller's to clear.)
+u8 read_definition_record(Context& cx);
+
+// Rebuilds the header fields, FrameLayout and FieldDefinition tables from the
+// system record held in io_block; error 19 is reported with current_filename.
+u8 rebuild_frame_layout(Context& cx);
 
 // Position of E7h + identifier in the master image held in the capture memory;
 // nothing (status 63) when it is not there.
@@ -29,7 +41,7 @@ std::optional<u32> find_definition_record(Context& cx, std::string_view identifi
 void copy_definition_record(Context& cx, u32 position);
 
 // Writes the record held in io_block back over the system_id record of the
-// master image (status 63 when not found, 19 when the lengths differ).
+// master image (status 63 when it is not there).
 void store_definition_record(Context& cx);
 
 // Writes the lines of GMSYST.INF record n from the cursor row down.

@@ -1,0 +1,73 @@
+// Showing one GMSYST.INF record: the file work around the record scan.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "shell/errors.h"
+#include "shell/files.h"
+#include "shell/screen.h"
+#include "platform/video.h"
+#include "vehicle/definition_files.h"
+#include "vehicle/information_file.h"
+
+namespace korvex {
+
+namespace {
+
+constexpr const char* kInformationFile = "GMSYST.INF";
+
+void show_lines(Context& cx, std::vector<std::string>& lines) {
+    auto& st = cx.st;
+    const u8 saved_direct = st.direct_video;
+    st.direct_video = 1;
+    for (const auto& line : lines) {
+        // Lines past the last screen row are not shown.
+        if (st.cursor_row >= platform::kRows) break;
+        st.cursor_col = 0;
+        put_string(cx, line.c_str());
+        ++st.cursor_row;
+    }
+    st.direct_video = saved_direct;
+    lines.clear();
+}
+
+void show_inside_tools(Context& cx, u8 n) {
+    auto& st = cx.st;
+    set_current_filename(cx, kInformationFile);
+    if (file_open(cx) != kStatusOk) {
+        if (st.status != kStatusCancelled) report_error(cx);
+        return;
+    }
+    InformationScan scan(n);
+    std::vector<std::string> lines;
+    u8 result = kStatusOk;
+    for (;;) {
+        if (file_read_block(cx) != kStatusOk) {
+            result = st.status;
+            break;
+        }
+        ParseOutcome outcome;
+        if (st.io_count == 0) {
+            outcome = finish_information_scan(scan);
+        } else {
+            outcome = scan_information_chunk(scan, std::span<const u8>(st.io_block.data(), st.io_count), lines);
+            show_lines(cx, lines);
+            if (outcome.verdict == ParseVerdict::kNeedMore) continue;
+        }
+        if (!outcome.ok()) result = outcome.error;
+        break;
+    }
+    // Closed on every path, also after an abandoned read.
+    file_close(cx);
+    if (result == kStatusOk) result = st.status;
+    st.status = result;
+    if (result != kStatusOk && result != kStatusCancelled) report_error(cx);
+}
+
+}  // namespace
+
+u8 show_information_record(Context& cx, u8 n) {
+    return with_tools_directory(cx, [n](Context& c) { show_inside_tools(c, n); });
+}
+
+}  // namespace korvex
