@@ -117,6 +117,7 @@ void choose_background(Context& cx) {
         const u8 n = run_colour_menu(cx, 8, background(st));
         if (n == foreground(st)) {
             refuse_until_esc(cx, "SAME FOREGROUND AND BACKGROUND COLORS NOT ALLOWED");
+            show_menu_prompt(cx);
             continue;
         }
         cx.pf.machine.out8(platform::port::kCgaColourSelect, static_cast<u8>(n | 0x10));
@@ -136,6 +137,7 @@ void choose_foreground(Context& cx) {
         // options file is no colour.
         if (n == background(st)) {
             refuse_until_esc(cx, "SAME FOREGROUND AND BACKGROUND COLORS NOT ALLOWED");
+            show_menu_prompt(cx);
             continue;
         }
         st.attr = static_cast<u8>((st.attr & 0xF0) | n);

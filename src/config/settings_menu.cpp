@@ -54,6 +54,12 @@ void refuse_until_esc(Context& cx, const char* message) {
     show_error_wait_line(cx, message);
     beep(cx);
     while (read_key(cx).scan != platform::scan::kEsc) beep(cx);
+    const u8 row = cx.st.cursor_row, col = cx.st.cursor_col, inverse = cx.st.inverse;
+    cx.st.inverse = 1;
+    clear_row(cx, 24);
+    cx.st.inverse = inverse;
+    cx.st.cursor_row = row;
+    cx.st.cursor_col = col;
 }
 
 void show_dialog_prompt(Context& cx, const char* text) {

@@ -25,7 +25,8 @@ u8 run_drawn_menu(Context& cx, const char* title, std::span<const SettingsMenuIt
 
 int put_inverse_at(Context& cx, int row, int col, const char* text);
 void clear_row(Context& cx, int row);
-// The message on the error line until Esc; every other key beeps.
+// The message on the error line until Esc (every other key beeps), then a
+// blank prompt line.
 void refuse_until_esc(Context& cx, const char* message);
 // The dialog prompt on row 24: the Esc prompt and the text at column 10 in inverse.
 void show_dialog_prompt(Context& cx, const char* text);
