@@ -29,6 +29,7 @@ struct ShellState {
     std::array<char, 9> today_date{};  // "m/d/yy$"
     u8 vehicle_data_unsaved = 0;
     u8 command_running = 0;
+    u8 options_read = 0;           // the options file was read at start (written back at exit)
     u16 critical_device_info = 0;  // device information of the last critical error; bit 7: not a disk
 
     // Bar menus and entry lines.
