@@ -63,6 +63,7 @@ TextFieldResult enter_text_field(Context& cx, char* dest, u8 max_len, u8 accepte
         show_char(cx, static_cast<char>(key.ch));
         if (count == max_len) {
             dest[max_len - 1] = static_cast<char>(key.ch);
+            set_cursor(cx);
             beep(cx);
             continue;
         }
