@@ -22,6 +22,8 @@ int write_text(Context& cx, const char* text, bool keep_attr) {
         const u8 cell_attr = keep_attr ? cx.pf.video.read_cell(row, col + n).attr : a;
         cx.pf.video.write_cell(row, col + n, ch, cell_attr);
     }
+    // The BIOS path leaves the hardware cursor after the last character.
+    if (cx.st.direct_video == 0 && n > 0) cx.pf.video.set_cursor(row, col + n);
     return n;
 }
 
@@ -54,12 +56,14 @@ void show_error_common(Context& cx, const char* text) {
     const u8 saved_quiet = cx.st.quiet;
     cx.st.quiet = 0;
     CursorKeeper keep(cx);
+    const int shown_row = cx.pf.video.cursor_row(), shown_col = cx.pf.video.cursor_col();
     clear_row_24_inverse(cx);
     const u8 saved_blink = cx.st.blink;
     cx.st.blink = cx.st.prompts_flash;
     write_inverse_at(cx, 24, 0, "ERROR=>");
     cx.st.blink = saved_blink;
     write_inverse_at(cx, 24, 8, text);
+    cx.pf.video.set_cursor(shown_row, shown_col);
     cx.st.quiet = saved_quiet;
 }
 
@@ -160,6 +164,7 @@ platform::Key read_key(Context& cx) {
 bool key_available(Context& cx) { return cx.pf.keyboard.key_available(); }
 
 void show_command_prompt(Context& cx) {
+    CursorKeeper keep(cx);
     const u8 saved = cx.st.blink;
     cx.st.blink = cx.st.prompts_flash;
     write_inverse_at(cx, 24, 0, "COMMAND=>");
