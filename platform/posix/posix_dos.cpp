@@ -536,7 +536,11 @@ int PosixDos::find_first(const std::string& pattern, std::uint8_t attributes, Fi
         while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
         ::closedir(d);
     }
-    std::sort(names.begin(), names.end());
+    // In DOS name order; of names that differ only in case the exact upper-case one wins.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        auto ua = dosname::upper(a), ub = dosname::upper(b);
+        return ua != ub ? ua < ub : a < b;
+    });
     std::vector<std::string> seen;
     bool want_dirs = (attributes & attr::kDirectory) != 0;
     for (const auto& real : names) {
