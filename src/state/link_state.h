@@ -10,6 +10,7 @@ namespace korvex {
 struct LinkState {
     u8 link_active = 0;  // 1 while the link loop runs
     u16 browse_pos = 16;  // record slot of the next recorded frame, or the browsed slot
+    std::array<u8, 30> derm_code_bytes{};  // the air-bag module's code bytes as last read
 };
 
 }  // namespace korvex
