@@ -14,6 +14,6 @@ A001 = [
     B({2: (1, 68), 4: (1, 39), 5: (1, 138)}),
     V(4, 18), V(3, 20), V(0, 0),
 ]
-ship('A001', 'TBI1', 'CDEFG', A001, link=1, modes=2,
+ship('A001', 'TBI1', 'CDEFG', A001, link=1, modes=2, frame=20,
      note='DATA STREAM A1, 160 baud, pin E. Left out: coolant (no table in the document),\n'
           'oxygen sensor (N*4.44 mV has no exact code), rich/lean counter (difference wanted).')

@@ -33,9 +33,9 @@ def H(codes): return C(codes, history=True)
 
 SYSTEMS = []
 YEAR_CODE = dict(zip('BCDEFGHJKLMNPRST', '123456789ABCDFGH'))
-def system(ident, layout, link=1, modes=0, messages=0, derm=0, erasable=0, texts=1, note='', stream=None, year=None):
-    SYSTEMS.append(dict(id=ident, layout=layout, link=link, modes=modes, messages=messages,
-                        derm=derm, erasable=erasable, texts=texts, note=note, stream=stream, year=year))
+def system(ident, layout, link=1, modes=0, messages=0, derm=0, erasable=0, texts=1, note='', stream=None, year=None, ref=True, frame=None):
+    SYSTEMS.append(dict(frame=frame, id=ident, layout=layout, link=link, modes=modes, messages=messages,
+                        derm=derm, erasable=erasable, texts=texts, note=note, stream=stream, year=year, ref=ref))
 
 def ship(stream, code, years, layout, codes=None, **kw):
     """One system per model year (VIN year characters) of a stream; codes maps a
@@ -50,19 +50,26 @@ def assign_slots(layout):
     slots, nxt = {}, 1
     for i, e in ranked:
         slots[(i, None)] = nxt if nxt <= 60 else 0; nxt += 1
-    last_a = last_b = None
+    firsts_a, firsts_b, seconds = [], [], []
     for i, e in enumerate(layout):
         if not isinstance(e, B): continue
         for bit in range(8):
             if bit not in e.bits: continue
             code, name = e.bits[bit]
             if code in MODE_BIT_CODES: slots[(i, bit)] = 'F0'; continue
-            if code in (6, 20) and last_a is not None: slots[(i, bit)] = last_a; continue
-            if code == 8 and last_b is not None: slots[(i, bit)] = last_b; continue
+            if code in (6, 20, 8): seconds.append((i, bit, code)); continue
             s = nxt if nxt <= 60 else 0; nxt += 1
             slots[(i, bit)] = s
-            if code in (5, 19): last_a = s
-            if code == 12: last_b = s
+            if code in (5, 19): firsts_a.append(((i, bit), s))
+            if code == 12: firsts_b.append(((i, bit), s))
+    # The second field of a shared-slot pair takes the slot of the nearest first
+    # field before it, or of the first one after it.
+    for i, bit, code in seconds:
+        firsts = firsts_b if code == 8 else firsts_a
+        before = [s for k, s in firsts if k < (i, bit)]
+        if before: slots[(i, bit)] = before[-1]
+        elif firsts: slots[(i, bit)] = firsts[0][1]
+        else: slots[(i, bit)] = nxt if nxt <= 60 else 0; nxt += 1
     return slots
 
 def qname(n): return '-' if n == 0 else '"' + NAMES[n] + '"'
@@ -70,7 +77,7 @@ def qname(n): return '-' if n == 0 else '"' + NAMES[n] + '"'
 def render(s):
     lay = s['layout']; slots = assign_slots(lay)
     out = [f"system {s['id']}", f"link {s['link']}", f"modes {s['modes']}", f"messages {s['messages']}",
-           f"derm {s['derm']}", f"erasable {s['erasable']}", f"texts {s['texts']}", f"frame {len(lay)}"]
+           f"derm {s['derm']}", f"erasable {s['erasable']}", f"texts {s['texts']}", f"frame {s['frame'] or len(lay)}"]
     for i, e in enumerate(lay):
         if isinstance(e, V):
             out.append(f"byte {i} value code {e.code} slot {slots.get((i, None), 0)} {qname(e.name)}")

@@ -18,7 +18,7 @@ def disp_entry(disp, line):
     return DISP.get(disp)
 
 def write(systems, data):
-    by_stream_year = {(s['stream'], s['year']): s for s in systems if s.get('stream')}
+    by_stream_year = {(s['stream'], s['year']): s for s in systems if s.get('stream') and s.get('ref', True)}
     rows, _ = index_doc.parse(INDEX)
     pairs = {}
     for stream, year, engine, disp, maker, line in rows:

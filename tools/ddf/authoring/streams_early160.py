@@ -1,0 +1,57 @@
+# 160-baud streams of 1985-1991 carburettor and throttle-body systems.
+
+# DATA STREAM A7: closed-loop carburettor V8/V6, pin D, 20 bytes, 1985-88; 10K and
+# shorted modes. Left out: rich/lean change counter (difference wanted).
+A007 = [
+    P(2), P(1), V(4, 18), V(10, 24), V(2, 72), V(29, 146),
+    B({3: (1, 43), 5: (1, 61), 6: (1, 33)}),
+    V(29, 89), V(5, 58), V(6, 53),
+    C([13, 11, 9, 6, 5, 4, 3, 1]),
+    C([83, 34, None, 25, None, 18, None, None]),
+    C([None, 55, 48, None, 44, 43, 42, 41]),
+    B({0: (1, 19), 1: (3, 64), 3: (3, 75), 5: (7, 76), 7: (3, 23)}),
+    B({3: (1, 68), 5: (4, 3)}),
+    B({0: (1, 10), 1: (1, 12), 3: (1, 160), 5: (3, 59), 6: (2, 79), 7: (1, 80)}),
+    B({0: (1, 7), 4: (1, 31), 7: (1, 138)}),
+    V(1, 35), V(29, 147), V(0, 0),
+]
+ship('A007', 'CLC1', 'FGHJ', A007, link=2, modes=3, frame=20,
+     note='DATA STREAM A7, 160 baud, pin D, 10K and shorted modes.\n'
+          'Left out: rich/lean change counter (the document wants the difference of two readings).')
+
+# DATA STREAM A29: 2.8 L port injection (L44), pin E, 25 bytes, 1985-88; 10K and
+# shorted modes.
+A029 = [
+    B({3: (3, 38), 4: (11, 25), 5: (10, 9), 6: (5, 17)}),
+    P(2), P(1),
+    V(3, 44), V(0, 0), V(2, 72), V(29, 146), V(1, 35), V(29, 89), V(3, 48), V(0, 0),
+    C([13, 12, 9, 6, 5, 4, 3, 1]),
+    C([39, None, 31, 27, 23, 20, 17, 14]),
+    C([59, None, 96, 46, 44, 43, 42, 41]),
+    B({1: (3, 50), 4: (3, 14), 6: (7, 76), 7: (3, 23)}),
+    B({5: (4, 7), 6: (1, 73), 7: (3, 59)}),
+    B({0: (1, 138), 2: (1, 68), 5: (1, 60)}),
+    V(4, 18), V(3, 20), V(0, 0), V(0, 0), V(6, 82), V(54, 52), V(0, 0), V(0, 0),
+]
+ship('A029', 'MFI1', 'FGHJ', A029, link=1, modes=3, frame=25,
+     note='DATA STREAM A29, 160 baud, pin E, 10K and shorted modes.\n'
+          'Left out: coolant (.75N-40 is only approximated by the coolant tables), oxygen sensor\n'
+          '(N*4.44 mV), O2 cross counts (difference wanted), spark advance (N*90/256 has no exact\n'
+          'code), base pulse width (the document gives no unit).')
+
+# DATA STREAM A33: 4.3/5.0/5.7 L throttle-body trucks, pin E, 20 bytes, 1986-88 and
+# 1991 (4.3 L); open, 10K and shorted modes.
+A033 = [
+    B({3: (3, 38), 4: (11, 25), 5: (10, 9), 6: (5, 17)}),
+    P(2), P(1),
+    V(3, 44), V(14, 24), V(2, 72), V(29, 146), V(1, 35), V(29, 89), V(3, 48), V(5, 58),
+    C([13, None, 9, 6, 5, 4, 3, 1]),
+    C([39, None, None, 27, 23, 20, None, None]),
+    C([59, 58, None, 46, 44, 43, 42, 41]),
+    B({0: (3, 22), 1: (3, 50), 2: (6, 17), 3: (3, 4), 4: (3, 14), 6: (7, 76), 7: (3, 23)}),
+    V(4, 18),
+    B({0: (1, 12), 1: (1, 10), 2: (2, 79), 3: (1, 68), 4: (3, 59), 5: (1, 3), 7: (4, 7)}),
+    V(3, 78), V(3, 20), V(3, 57),
+]
+ship('A033', 'TBI2', 'GHJM', A033, link=1, modes=2, frame=20,
+     note='DATA STREAM A33, 160 baud, pin E, open, 10K and shorted modes. All fields shipped.')
