@@ -6,7 +6,7 @@
 
 #include "config/settings_bytes.h"
 #include "config/settings_menu.h"
-#include "decode/data_screen.h"
+#include "decode/exchange_command.h"
 #include "link/capture_geometry.h"
 #include "link/capture_settings.h"
 #include "shell/screen.h"
@@ -149,27 +149,6 @@ u8 choose_of_two(Context& cx, const char* title, std::span<const SettingsMenuIte
     return run_settings_menu(cx, title, items, current ? 1 : 0);
 }
 
-// The field exchange works on the system's definition record; until it is
-// built it ends as it does when that record cannot be read: the question,
-// the data screen redrawn, the capture memory cleared.
-void exchange_fields(Context& cx) {
-    ProgramState& st = cx.st;
-    put_inverse_at(cx, 24, 10, "CURRENT VEHICLE DATA WILL BE LOST, DO YOU WANT TO CONTINUE? (Y/N)  ");
-    for (;;) {
-        const u8 scan = read_key(cx).scan;
-        if (scan == 0x31 || scan == platform::scan::kEsc) return;
-        if (scan == 0x15) break;
-        beep(cx);
-    }
-    std::fill(st.current_frame.begin(), st.current_frame.end(), u8{0x00});
-    std::fill(st.previous_frame.begin(), st.previous_frame.end(), u8{0xFF});
-    clear_screen(cx);
-    redraw_data_screen(cx);
-    st.status = kStatusOk;
-    st.marked_slots[0] = 0;
-    std::fill(st.capture_memory.begin(), st.capture_memory.end(), u8{0});
-}
-
 }  // namespace
 
 void apply_options(Context& cx) {
@@ -220,7 +199,7 @@ u8 options_command(Context& cx) {
             case kUnit:
                 st.metric_units = choose_of_two(cx, "UNITS:  English  Metric", kUnitItems, st.metric_units);
                 break;
-            case kXchg: exchange_fields(cx); break;
+            case kXchg: exchange_command(cx); break;
             default:
                 st.status = kStatusOk;
                 back_to_data_screen(cx);

@@ -255,7 +255,9 @@ TEST(OptionsScreen, ExchangeAsksBeforeTheCaptureIsLost) {
     EXPECT_EQ(b.st.capture_memory[100], 0x5A);
 
     b.keys.type("xy");
+    b.keys.esc();  // no master definition file in this GM_TOOLS
     run_options(b);
+    EXPECT_TRUE(b.keys.was_shown("ERROR=> CANNOT FIND"));
     EXPECT_EQ(b.st.capture_memory[100], 0x00);
     EXPECT_EQ(b.st.previous_frame[0], 0xFF);
 }
