@@ -39,6 +39,7 @@ struct BitRow {
 
 constexpr BitRow kNothing{nullptr, nullptr, kKeep, kKeep};
 
+// clang-format off
 constexpr std::array<BitRow, 32> kBitRows = {{
     /*  0 */ kNothing,
     /*  1 */ {"  On", " Off", 100, 0},
@@ -73,6 +74,7 @@ constexpr std::array<BitRow, 32> kBitRows = {{
     /* 30 */ kNothing,
     /* 31 */ kNothing,
 }};
+// clang-format on
 
 struct WholeText {
     u8 pattern;
@@ -81,8 +83,8 @@ struct WholeText {
 };
 
 // (byte AND 1Ch): the gear; any other pattern is reverse.
-constexpr WholeText kGears[] = {{0x18, " Low", 2}, {0x1C, "Drv2", 3}, {0x0C, "Drv3", 4},
-                                {0x04, "Drv4", 5}, {0x14, " P/N", 0}};
+constexpr WholeText kGears[] = {
+    {0x18, " Low", 2}, {0x1C, "Drv2", 3}, {0x0C, "Drv3", 4}, {0x04, "Drv4", 5}, {0x14, " P/N", 0}};
 constexpr WholeText kOtherGear{0, " Rev", 1};
 // (byte AND FEh): the selector range; any other pattern is park.
 constexpr WholeText kRanges[] = {{0x02, " Low", 3}, {0x04, "Drv2", 4}, {0x08, "Drv3", 5},
@@ -98,7 +100,8 @@ const WholeText& match(const WholeText (&texts)[N], const WholeText& other, u8 p
 
 // Makes the next refresh redraw the partner byte's fields.
 void invalidate_partner(ProgramState& st, u16 partner) {
-    if (partner < st.previous_frame.size()) st.previous_frame[partner] = static_cast<u8>(~st.previous_frame[partner]);
+    if (partner < st.previous_frame.size())
+        st.previous_frame[partner] = static_cast<u8>(~st.previous_frame[partner]);
 }
 
 void run_bit(Context& cx, const BitRow& row, u8 raw, u16 pos) {
@@ -143,7 +146,8 @@ constexpr std::array<Formatter, sizeof...(Code)> make_bit_table(std::index_seque
 
 }  // namespace
 
-const std::array<Formatter, 139> kValueFormatters = make_value_table(std::make_index_sequence<139>{});
+const std::array<Formatter, 139> kValueFormatters =
+    make_value_table(std::make_index_sequence<139>{});
 const std::array<Formatter, 32> kBitFormatters = make_bit_table(std::make_index_sequence<32>{});
 
 void format_prom_id(Context& cx, u8 raw, u8, u16 pos) {
@@ -173,6 +177,8 @@ const char* value_unit_text(u8 code, u8 metric) {
     return kUnitTexts[static_cast<std::size_t>(u) - 1];
 }
 
-u8 dbase_decimals(u8 code) { return code < conv::kValueRows.size() ? conv::kValueRows[code].db : 0; }
+u8 dbase_decimals(u8 code) {
+    return code < conv::kValueRows.size() ? conv::kValueRows[code].db : 0;
+}
 
 }  // namespace korvex

@@ -23,17 +23,31 @@ Inputs read_inputs(const ProgramState& st, In in, u8 raw, u16 pos) {
     r.next = frame_byte(st, pos + 1);
     r.prev = frame_byte(st, pos - 1);
     switch (in) {
-        case In::H: r.w = static_cast<u16>(raw << 8 | r.next); r.v = r.w; break;
-        case In::L: r.w = static_cast<u16>(r.prev << 8 | raw); r.v = r.w; break;
-        case In::Next: r.w = r.next; r.v = r.next; break;
-        case In::X: r.w = raw; r.v = raw; break;
+        case In::H:
+            r.w = static_cast<u16>(raw << 8 | r.next);
+            r.v = r.w;
+            break;
+        case In::L:
+            r.w = static_cast<u16>(r.prev << 8 | raw);
+            r.v = r.w;
+            break;
+        case In::Next:
+            r.w = r.next;
+            r.v = r.next;
+            break;
+        case In::X:
+            r.w = raw;
+            r.v = raw;
+            break;
     }
     return r;
 }
 
 u32 apply(const Scale& s, u32 v) {
     const std::int64_t n = static_cast<std::int64_t>(s.mul) * v + s.add;
-    const u32 q = n <= 0 ? 0 : (s.round ? round_div(static_cast<u32>(n), s.div) : static_cast<u32>(n) / s.div);
+    const u32 q =
+        n <= 0 ? 0
+               : (s.round ? round_div(static_cast<u32>(n), s.div) : static_cast<u32>(n) / s.div);
     return static_cast<u32>(static_cast<std::int64_t>(q) + s.post);
 }
 
@@ -90,7 +104,9 @@ void insert_point(std::array<char, 9>& vt, int n, int decimals) {
     vt[o] = '$';
 }
 
-const char* unit_of(Unit u) { return u == Unit::None ? nullptr : kUnitTexts[static_cast<std::size_t>(u) - 1]; }
+const char* unit_of(Unit u) {
+    return u == Unit::None ? nullptr : kUnitTexts[static_cast<std::size_t>(u) - 1];
+}
 
 }  // namespace
 
@@ -114,7 +130,8 @@ void show_reading(Context& cx, const Reading& r, Form form, Unit unit) {
             break;
     }
     const int n = put_number(cx, r.number);
-    if (form == Form::D1 || (form == Form::D1n && n > 1) || form == Form::S1) insert_point(st.value_text, n, 1);
+    if (form == Form::D1 || (form == Form::D1n && n > 1) || form == Form::S1)
+        insert_point(st.value_text, n, 1);
     if (form == Form::D2 || form == Form::D2r) insert_point(st.value_text, n, 2);
     const bool signed_form = form == Form::S || form == Form::S1;
     st.value_text[0] = signed_form ? r.sign : ' ';

@@ -7,20 +7,26 @@
 namespace korvex::conv {
 namespace {
 
-Reading shown(u32 number, char sign = ' ') { return {number, sign, nullptr, {}}; }
+Reading shown(u32 number, char sign = ' ') {
+    return {number, sign, nullptr, {}};
+}
 
 // Magnitude and sign of w as a two's-complement 16-bit number.
-u32 magnitude16(u16 w) { return (w & 0x8000) ? 65536u - w : w; }
-char sign16(u16 w) { return (w & 0x8000) ? '-' : ' '; }
+u32 magnitude16(u16 w) {
+    return (w & 0x8000) ? 65536u - w : w;
+}
+char sign16(u16 w) {
+    return (w & 0x8000) ? '-' : ' ';
+}
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 }  // namespace
 
 Reading ecm_mode_text(const Inputs& in, u8) {
-    static constexpr const char* kModes[] = {nullptr,         "ALDL        ", "NORMAL  #2  ",
-                                             "AIR SWITCH  ",  "RICH        ", "LEAN        ",
-                                             "MIN-T #6    ",  "BALANCED #7 "};
+    static constexpr const char* kModes[] = {nullptr,        "ALDL        ", "NORMAL  #2  ",
+                                             "AIR SWITCH  ", "RICH        ", "LEAN        ",
+                                             "MIN-T #6    ", "BALANCED #7 "};
     Reading r;
     r.text = in.x < 8 ? kModes[in.x] : "UNKNOWN ?   ";
     return r;
@@ -31,14 +37,18 @@ Reading signed_count(const Inputs& in, u8) {
     return shown(static_cast<u32>(std::min(std::abs(s), 55)), s < 0 ? '-' : '+');
 }
 
-Reading signed_angle_275(const Inputs& in, u8) { return shown(275 * magnitude16(in.w) / 10000, sign16(in.w)); }
+Reading signed_angle_275(const Inputs& in, u8) {
+    return shown(275 * magnitude16(in.w) / 10000, sign16(in.w));
+}
 
 Reading exhaust_temp(const Inputs& in, u8 metric) {
     const u32 c = 3u * in.x + 300;
     return shown(metric ? c : round_div(18 * c + 320, 10));
 }
 
-Reading inverse_percent(const Inputs& in, u8) { return shown(100 - round_div(100u * in.x, 256)); }
+Reading inverse_percent(const Inputs& in, u8) {
+    return shown(100 - round_div(100u * in.x, 256));
+}
 
 Reading sign_bit_angle(const Inputs& in, u8) {
     const u8 high = static_cast<u8>(in.w >> 8);
@@ -71,11 +81,14 @@ Reading offset_temp(const Inputs& in, u8 metric) {
     return shown(static_cast<u32>(std::abs(v)), v == 0 ? ' ' : (below ? '-' : '+'));
 }
 
-Reading half_rounded_up(const Inputs& in, u8) { return shown((in.x + (in.x & 1u)) / 2); }
+Reading half_rounded_up(const Inputs& in, u8) {
+    return shown((in.x + (in.x & 1u)) / 2);
+}
 
 Reading hex_pair(const Inputs& in, u8) {
     Reading r;
-    for (int i = 0; i < 4; ++i) r.hex[static_cast<std::size_t>(i)] = kHexDigits[(in.w >> (12 - 4 * i)) & 0xF];
+    for (int i = 0; i < 4; ++i)
+        r.hex[static_cast<std::size_t>(i)] = kHexDigits[(in.w >> (12 - 4 * i)) & 0xF];
     r.hex[4] = '\0';
     return r;
 }
@@ -108,16 +121,22 @@ Reading offset_angle(const Inputs& in, u8) {
     return shown(round_div(static_cast<u32>(std::abs(v)), 10), v < 0 ? '-' : ' ');
 }
 
-Reading sixteenth_rounded_up(const Inputs& in, u8) { return shown((in.x + (in.x & 1u)) / 16); }
+Reading sixteenth_rounded_up(const Inputs& in, u8) {
+    return shown((in.x + (in.x & 1u)) / 16);
+}
 
-Reading signed_sixteenths(const Inputs& in, u8) { return shown(magnitude16(in.w) / 16, sign16(in.w)); }
+Reading signed_sixteenths(const Inputs& in, u8) {
+    return shown(magnitude16(in.w) / 16, sign16(in.w));
+}
 
 // A 24-bit minute count: the next byte is the top byte, the previous the middle one.
 Reading hours_of_minutes24(const Inputs& in, u8) {
     return shown((static_cast<u32>(in.next) << 16 | static_cast<u32>(in.prev) << 8 | in.x) / 60);
 }
 
-Reading coarse_low_rpm(const Inputs& in, u8) { return shown((in.w & 0xFF00u) + (in.w & 0xFFu) / 4); }
+Reading coarse_low_rpm(const Inputs& in, u8) {
+    return shown((in.w & 0xFF00u) + (in.w & 0xFFu) / 4);
+}
 
 Reading truncated_temp(const Inputs& in, u8 metric) {
     const int c = in.x - 40;

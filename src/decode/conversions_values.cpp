@@ -9,12 +9,18 @@ using enum Unit;
 using F = Form;
 
 // ⟨(mul × v + add) ÷ div⟩ + post, rounded half up.
-constexpr Scale R(i32 mul, i32 add, u32 div, i32 post = 0) { return {mul, add, div, true, post}; }
+constexpr Scale R(i32 mul, i32 add, u32 div, i32 post = 0) {
+    return {mul, add, div, true, post};
+}
 // ⌊(mul × v + add) ÷ div⌋, truncated.
-constexpr Scale T(i32 mul, i32 add = 0, u32 div = 1) { return {mul, add, div, false, 0}; }
+constexpr Scale T(i32 mul, i32 add = 0, u32 div = 1) {
+    return {mul, add, div, false, 0};
+}
 constexpr Scale kSame = T(1);
 
-constexpr ValueRow nothing() { return {}; }
+constexpr ValueRow nothing() {
+    return {};
+}
 
 constexpr ValueRow scaled(In in, Scale s, Form f, Unit u, u8 db) {
     ValueRow r;
@@ -28,7 +34,8 @@ constexpr ValueRow scaled(In in, Scale s, Form f, Unit u, u8 db) {
 }
 
 // A row with its own Metric formula (and maybe its own Metric form).
-constexpr ValueRow scaled2(In in, Scale e, Scale m, Form f, Unit ue, Unit um, u8 db, Form fm = F::None) {
+constexpr ValueRow scaled2(In in, Scale e, Scale m, Form f, Unit ue, Unit um, u8 db,
+                           Form fm = F::None) {
     ValueRow r = scaled(in, e, f, ue, db);
     r.metric = m;
     r.has_metric = true;
@@ -89,6 +96,7 @@ constexpr ValueRow special(In in, SpecialFn fn, Form f, Unit u, u8 db, Unit um =
 }  // namespace
 
 // Codes 8 and 93 write nothing, as code 0; code 20 is code 17's formula.
+// clang-format off
 constinit const std::array<ValueRow, 139> kValueRows = {{
     /*   0 */ nothing(),
     /*   1 */ scaled(X, T(25), F::I, RPM, 0),
@@ -230,5 +238,6 @@ constinit const std::array<ValueRow, 139> kValueRows = {{
     /* 137 */ special(X, truncated_temp, F::S, DegF, 0, DegC),
     /* 138 */ zero_at(scaled(X, R(72, 7350, 100), F::D1, Ratio, 0), 0),
 }};
+// clang-format on
 
 }  // namespace korvex::conv

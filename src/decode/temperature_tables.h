@@ -21,7 +21,9 @@ struct TempTable {
 // Tables A to T, in letter order.
 extern const std::array<TempTable, 20> kTempTables;
 
-inline const TempTable& temp_table(char letter) { return kTempTables[static_cast<std::size_t>(letter - 'A')]; }
+inline const TempTable& temp_table(char letter) {
+    return kTempTables[static_cast<std::size_t>(letter - 'A')];
+}
 
 // Degrees C for raw value x: a point's own temperature, the interpolation
 // between the two points around x (rounded toward the earlier point), or 0

@@ -5,6 +5,7 @@
 namespace korvex {
 namespace {
 
+// clang-format off
 // Table A: code 10.
 constexpr TempPoint kA[] = {
     {57, 120}, {63, 115}, {70, 110}, {78, 105}, {86, 100}, {95, 95}, {115, 85}, {136, 75},
@@ -162,29 +163,15 @@ constexpr TempPoint kT[] = {
     {188, 5}, {199, 0}, {209, -5}, {218, -10}, {226, -15}, {233, -20}, {238, -25}, {243, -30},
     {255, -35},
 };
+// clang-format on
+
 }  // namespace
 
 const std::array<TempTable, 20> kTempTables = {
-    TempTable{kA},
-    TempTable{kB},
-    TempTable{kC},
-    TempTable{kD},
-    TempTable{kE},
-    TempTable{kF},
-    TempTable{kG},
-    TempTable{kH},
-    TempTable{kI},
-    TempTable{kJ},
-    TempTable{kK},
-    TempTable{kL},
-    TempTable{kM},
-    TempTable{kN},
-    TempTable{kO},
-    TempTable{kP},
-    TempTable{kQ},
-    TempTable{kR},
-    TempTable{kS},
-    TempTable{kT},
+    TempTable{kA}, TempTable{kB}, TempTable{kC}, TempTable{kD}, TempTable{kE},
+    TempTable{kF}, TempTable{kG}, TempTable{kH}, TempTable{kI}, TempTable{kJ},
+    TempTable{kK}, TempTable{kL}, TempTable{kM}, TempTable{kN}, TempTable{kO},
+    TempTable{kP}, TempTable{kQ}, TempTable{kR}, TempTable{kS}, TempTable{kT},
 };
 
 }  // namespace korvex

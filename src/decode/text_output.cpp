@@ -7,7 +7,9 @@
 namespace korvex {
 namespace {
 
-bool at_end(char c) { return c == '$' || c == '\0'; }
+bool at_end(char c) {
+    return c == '$' || c == '\0';
+}
 
 int text_length(const char* text) {
     int n = 0;
@@ -46,7 +48,8 @@ void append_report_text(Context& cx, const char* text, int pad) {
     auto& buf = cx.st.io_block;
     u16& pos = cx.st.report_pos;
     for (int i = 0; i < pad && pos < buf.size(); ++i) buf[pos++] = ' ';
-    for (int i = 0; !at_end(text[i]) && pos < buf.size(); ++i) buf[pos++] = static_cast<u8>(text[i]);
+    for (int i = 0; !at_end(text[i]) && pos < buf.size(); ++i)
+        buf[pos++] = static_cast<u8>(text[i]);
 }
 
 int format_decimal(Context& cx, u16 value) {
@@ -111,6 +114,8 @@ void write_value_cell(Context& cx, const char* text, const char* unit, int lead)
     cx.st.cursor_col = cell;
 }
 
-void write_state_text(Context& cx, const char* text) { emit_text(cx, text, 1); }
+void write_state_text(Context& cx, const char* text) {
+    emit_text(cx, text, 1);
+}
 
 }  // namespace korvex

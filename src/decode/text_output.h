@@ -18,8 +18,8 @@ inline constexpr u8 kQuietReport = 1;
 inline constexpr u8 kQuietTranslation = 2;
 inline constexpr u8 kQuietDiscard = 3;
 
-inline constexpr int kValueCellWidth = 5;        // a number ends in the fifth column
-inline constexpr int kUnitColumn = 6;            // the unit starts in the seventh column
+inline constexpr int kValueCellWidth = 5;         // a number ends in the fifth column
+inline constexpr int kUnitColumn = 6;             // the unit starts in the seventh column
 inline constexpr int kTranslationFieldWidth = 6;  // one dBase column
 
 // Sends a text ending in '$' or NUL to the current target. pad = the blanks

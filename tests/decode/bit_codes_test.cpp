@@ -53,7 +53,8 @@ TEST(BitCodes, TextAndValueForEachBit) {
     for (const auto& c : kBitCases) {
         ConversionBench b;
         b.st.last_value = 777;
-        EXPECT_EQ(b.report(kBitFormatters[c.code], c.bit), c.shown) << "code " << int(c.code) << " bit " << int(c.bit);
+        EXPECT_EQ(b.report(kBitFormatters[c.code], c.bit), c.shown)
+            << "code " << int(c.code) << " bit " << int(c.bit);
         EXPECT_EQ(b.st.last_value, c.last_value == kKept ? 777 : c.last_value)
             << "code " << int(c.code) << " bit " << int(c.bit);
     }
@@ -68,18 +69,21 @@ struct WholeByteCase {
 
 TEST(BitCodes, GearAndRangeComeFromTheWholeByte) {
     const WholeByteCase cases[] = {
-        {25, 0x18, "  Low", 2}, {25, 0x1C, " Drv2", 3}, {25, 0x0C, " Drv3", 4}, {25, 0x04, " Drv4", 5},
-        {25, 0x14, "  P/N", 0}, {25, 0x00, "  Rev", 1}, {25, 0xE3 | 0x18, "  Low", 2},  // other bits ignored
-        {26, 0x02, "  Low", 3}, {26, 0x04, " Drv2", 4}, {26, 0x08, " Drv3", 5}, {26, 0x10, " Drv4", 6},
-        {26, 0x20, " Neut", 2}, {26, 0x40, "  Rev", 1}, {26, 0x00, " Park", 0}, {26, 0x21, " Neut", 2},
-        {26, 0x06, " Park", 0},
+        {25, 0x18, "  Low", 2},        {25, 0x1C, " Drv2", 3}, {25, 0x0C, " Drv3", 4},
+        {25, 0x04, " Drv4", 5},        {25, 0x14, "  P/N", 0}, {25, 0x00, "  Rev", 1},
+        {25, 0xE3 | 0x18, "  Low", 2},  // other bits ignored
+        {26, 0x02, "  Low", 3},        {26, 0x04, " Drv2", 4}, {26, 0x08, " Drv3", 5},
+        {26, 0x10, " Drv4", 6},        {26, 0x20, " Neut", 2}, {26, 0x40, "  Rev", 1},
+        {26, 0x00, " Park", 0},        {26, 0x21, " Neut", 2}, {26, 0x06, " Park", 0},
     };
     for (const auto& c : cases) {
         for (u8 bit : {0, 1}) {
             ConversionBench b;
             b.st.current_frame[ConversionBench::kPos] = c.byte;
-            EXPECT_EQ(b.report(kBitFormatters[c.code], bit), c.shown) << "code " << int(c.code) << " byte " << int(c.byte);
-            EXPECT_EQ(b.st.last_value, c.last_value) << "code " << int(c.code) << " byte " << int(c.byte);
+            EXPECT_EQ(b.report(kBitFormatters[c.code], bit), c.shown)
+                << "code " << int(c.code) << " byte " << int(c.byte);
+            EXPECT_EQ(b.st.last_value, c.last_value)
+                << "code " << int(c.code) << " byte " << int(c.byte);
         }
     }
 }

@@ -1,10 +1,10 @@
 // The two trouble-code text sets as stored and as looked up by number.
+#include "decode/code_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <tuple>
-
-#include "decode/code_texts.h"
 
 namespace korvex::test {
 namespace {

@@ -15,6 +15,7 @@ struct LookupCase {
 };
 
 // Between points: t0 moved towards t1 by floor(|t1 - t0| * (x - b0) / (b1 - b0)).
+// clang-format off
 const LookupCase kLookups[] = {
     {'A', 56, 0},    // below the first point
     {'A', 57, 120},  // the first point
@@ -63,17 +64,20 @@ const LookupCase kLookups[] = {
     {'T', 24, 131},
     {'T', 255, -35},
 };
+// clang-format on
 
 TEST(TemperatureTables, LookupAtBetweenAndOutsidePoints) {
     for (const auto& c : kLookups)
-        EXPECT_EQ(lookup_temperature(temp_table(c.table), c.x), c.celsius) << "table " << c.table << " x=" << int(c.x);
+        EXPECT_EQ(lookup_temperature(temp_table(c.table), c.x), c.celsius)
+            << "table " << c.table << " x=" << int(c.x);
 }
 
 TEST(TemperatureTables, EveryTableRisesStrictlyInRawValue) {
     for (char t = 'A'; t <= 'T'; ++t) {
         const auto& p = temp_table(t).points;
         ASSERT_GE(p.size(), 2u) << t;
-        for (std::size_t i = 1; i < p.size(); ++i) EXPECT_LT(p[i - 1].raw, p[i].raw) << t << " point " << i;
+        for (std::size_t i = 1; i < p.size(); ++i)
+            EXPECT_LT(p[i - 1].raw, p[i].raw) << t << " point " << i;
     }
     EXPECT_EQ(temp_table('A').points.size(), 17u);
     EXPECT_EQ(temp_table('D').points.size(), 52u);
@@ -89,9 +93,9 @@ struct FahrenheitCase {
 
 TEST(TemperatureTables, FahrenheitSignAndDigits) {
     const FahrenheitCase cases[] = {
-        {0, ' ', 32},   {100, ' ', 212}, {17, ' ', 63},   {-1, ' ', 30}, {-5, ' ', 23},
-        {-18, ' ', 0},  // 18000 is not above 18000
-        {-19, '-', 2},  {-40, '-', 40},
+        {0, ' ', 32},  {100, ' ', 212}, {17, ' ', 63},
+        {-1, ' ', 30}, {-5, ' ', 23},   {-18, ' ', 0},  // 18000 is not above 18000
+        {-19, '-', 2}, {-40, '-', 40},
     };
     for (const auto& c : cases) {
         const auto t = shown_temperature(c.celsius, 0);
@@ -121,13 +125,13 @@ struct RangeCase {
 
 TEST(TemperatureCodes, RangeBitPicksTheSecondTable) {
     const RangeCase cases[] = {
-        {38, 45, 130, 78, 17},   // F / G
-        {46, 53, 4, 99, 150},    // J / K
-        {69, 45, 4, 99, 150},    // J / K
-        {75, 52, 10, 103, 255},  // M / N
-        {95, 37, 10, 108, 151},  // R / S
-        {97, 36, 10, 82, 151},   // R at x + 10 / S at x
-        {110, 36, 10, 108, 151}, // R / S
+        {38, 45, 130, 78, 17},    // F / G
+        {46, 53, 4, 99, 150},     // J / K
+        {69, 45, 4, 99, 150},     // J / K
+        {75, 52, 10, 103, 255},   // M / N
+        {95, 37, 10, 108, 151},   // R / S
+        {97, 36, 10, 82, 151},    // R at x + 10 / S at x
+        {110, 36, 10, 108, 151},  // R / S
     };
     auto shown = [](int c) {
         char buf[16];
@@ -141,9 +145,11 @@ TEST(TemperatureCodes, RangeBitPicksTheSecondTable) {
         b.st.current_frame[range] = 0xFE;
         b.st.current_frame[range - 1] = 0x01;
         b.st.current_frame[range + 1] = 0x01;
-        EXPECT_EQ(b.value(c.code, c.x, 0, 0, 1), shown(c.clear_c)) << "code " << int(c.code) << " clear";
+        EXPECT_EQ(b.value(c.code, c.x, 0, 0, 1), shown(c.clear_c))
+            << "code " << int(c.code) << " clear";
         b.st.current_frame[range] = 0x01;
-        EXPECT_EQ(b.value(c.code, c.x, 0, 0, 1), shown(c.set_c)) << "code " << int(c.code) << " set";
+        EXPECT_EQ(b.value(c.code, c.x, 0, 0, 1), shown(c.set_c))
+            << "code " << int(c.code) << " set";
     }
 }
 

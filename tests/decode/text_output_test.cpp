@@ -1,11 +1,12 @@
 // The text targets chosen by quiet, the value-cell layout on the screen and in
 // the report, and the number-to-text routines.
+#include "decode/text_output.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "conversion_bench.h"
-#include "decode/text_output.h"
 #include "shell/screen.h"
 
 namespace korvex::test {
@@ -122,17 +123,18 @@ TEST(ValueCell, OnScreenFiveColumnsThenTheUnitInTheSeventh) {
         u8 code, x, next;
         const char* shown;  // columns 28 to 39
     } cases[] = {
-        {1, 32, 0, "..  800.RPM."},       // the blank after the cell is not written
-        {29, 1, 0, ".. 0.02.VDC."},       // D2: after one blank
-        {85, 0, 0, "..-25.1.%  ."},       // sign and digits end in the fifth column
+        {1, 32, 0, "..  800.RPM."},        // the blank after the cell is not written
+        {29, 1, 0, ".. 0.02.VDC."},        // D2: after one blank
+        {85, 0, 0, "..-25.1.%  ."},        // sign and digits end in the fifth column
         {76, 0x00, 0x01, ".6553.5.:1 ."},  // six characters begin one column left
         {100, 0x12, 0xAB, ".. 12AB.hex."},
-        {21, 2, 0, "...NORMAL  #2"},     // mode text one column right of the cell start
+        {21, 2, 0, "...NORMAL  #2"},  // mode text one column right of the cell start
     };
     for (const auto& c : cases) {
         CellScreen s;
         s.st.units_drawn = 0;
-        EXPECT_EQ(s.run(c.code, c.x, c.next), std::string(c.shown).substr(0, 12)) << "code " << int(c.code);
+        EXPECT_EQ(s.run(c.code, c.x, c.next), std::string(c.shown).substr(0, 12))
+            << "code " << int(c.code);
         EXPECT_EQ(s.st.cursor_col, 30) << "code " << int(c.code);
     }
 }

@@ -338,12 +338,11 @@ struct LastValueCase {
 
 TEST(ValueCodes, LastValueIsTheShownIntegerWithoutPointOrSign) {
     const LastValueCase cases[] = {
-        {2, 100, 0, M, 1610},  // 161.0 KPH
-        {59, 0, 0, M, 40},     // -40 C
-        {85, 0, 0, E, 251},    // -25.1
-        {29, 1, 0, E, 2},      // 0.02
-        {80, 0x01, 0x00, E, 3840},
-        {134, 0xFF, 0xFF, E, 65535},  // beyond 16 bits: held at the top
+        {2, 100, 0, M, 1610},                                    // 161.0 KPH
+        {59, 0, 0, M, 40},                                       // -40 C
+        {85, 0, 0, E, 251},                                      // -25.1
+        {29, 1, 0, E, 2},                                        // 0.02
+        {80, 0x01, 0x00, E, 3840}, {134, 0xFF, 0xFF, E, 65535},  // beyond 16 bits: held at the top
     };
     for (const auto& c : cases) {
         ConversionBench b;
