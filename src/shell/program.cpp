@@ -51,10 +51,10 @@ void put_inverse_at(Context& cx, int row, int col, const char* text) {
 
 void record_start_directory(Context& cx) {
     auto& st = cx.st;
-    st.start_drive = static_cast<char>('A' + cx.pf.dos.current_drive());
+    const u8 drive = cx.pf.dos.current_drive();
+    st.start_drive = static_cast<char>('A' + drive);
     std::string dir;
-    // Drive 0: the current drive, as DOS 47h counts.
-    if (cx.pf.dos.current_directory(0, dir) != platform::dos_error::kOk) dir.clear();
+    if (cx.pf.dos.current_directory(drive, dir) != platform::dos_error::kOk) dir.clear();
     st.start_dir.fill('\0');
     st.start_dir[0] = '\\';
     const std::size_t n = std::min(dir.size(), st.start_dir.size() - 2);
