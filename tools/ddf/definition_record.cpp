@@ -20,20 +20,19 @@ std::string slot_text(std::uint8_t slot) {
 
 std::string name_text(std::uint8_t name) {
     if (name == 0) return "-";
-    return std::string("\"") + kLongNames[name] + "\"";
+    return "\"" + long_name(name) + "\"";
 }
 
 bool valid_slot(std::uint8_t slot) { return slot <= 60 || slot == kSlotMode; }
 
 std::size_t text_count(const DefinitionRecord& r) {
     if (r.is_derm()) return kDermTextCount;
-    return r.code_text_set == 2 ? 142 : 253;
+    return static_cast<std::size_t>(code_text_count(r.code_text_set));
 }
 
-const char* code_text(const DefinitionRecord& r, std::uint8_t n) {
+std::string code_note(const DefinitionRecord& r, std::uint8_t n) {
     if (r.is_derm()) return n <= kDermTextCount ? kDermTexts[n] : "";
-    if (r.code_text_set == 2) return n <= 142 ? kCodeTexts2[n] : "";
-    return n <= 253 ? kCodeTexts1[n] : "";
+    return code_text(r.code_text_set, n);
 }
 
 const char* kind_word(std::uint8_t kind) {
@@ -438,7 +437,7 @@ std::string write_definition(const DefinitionRecord& r) {
                         line(t + "code " + std::to_string(e.code) + " slot " + slot_text(e.slot) + " " + name_text(e.name),
                              kBitNotes[e.code]);
                     else
-                        line(t + "text " + std::to_string(e.code), code_text(r, e.code));
+                        line(t + "text " + std::to_string(e.code), code_note(r, e.code));
                 }
         }
     }

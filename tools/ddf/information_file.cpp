@@ -1,6 +1,7 @@
 #include "information_file.h"
 
 #include "tables.h"
+#include "vehicle/information_scramble.h"
 
 namespace ddf {
 namespace {
@@ -11,21 +12,14 @@ constexpr std::uint8_t kRecordMark = 0xFE;
 constexpr std::uint8_t kLineEnd = 0x00;
 // The reader skips the byte after each line's 0; we store a line feed there.
 constexpr std::uint8_t kLineSeparator = 0x0A;
-// Text bytes 30h..EFh are stored shifted by this offset; the program's reader
-// subtracts the same value.
-constexpr std::uint8_t kScrambleOffset = 0x20;
+
 
 }  // namespace
 
-std::uint8_t scramble_byte(std::uint8_t c) {
-    return c >= 0x30 ? static_cast<std::uint8_t>(c + kScrambleOffset) : c;
-}
+// Source texts are printable ASCII, which the stored form always carries.
+std::uint8_t scramble_byte(std::uint8_t c) { return korvex::scramble_info_byte(c).value_or(' '); }
 
-std::uint8_t unscramble_byte(std::uint8_t s) {
-    if (s < 0x30) return s;
-    if (s >= 0xF0) return ' ';
-    return static_cast<std::uint8_t>(s - kScrambleOffset);
-}
+std::uint8_t unscramble_byte(std::uint8_t s) { return korvex::unscramble_info_byte(s); }
 
 Infos parse_information(std::string_view text, std::string_view file) {
     auto split = split_source(text, file);
@@ -51,8 +45,8 @@ Infos parse_information(std::string_view text, std::string_view file) {
         int expected = static_cast<int>(out.size()) + 1;
         auto n = parse_number(w[1].text, 1, kFieldNameCount);
         if (!n || *n != expected) return fail("expected field " + std::to_string(expected) + " (fields run from 1 to 227 in order)");
-        if (w[2].text != kLongNames[static_cast<std::size_t>(*n)])
-            return fail("field " + std::to_string(*n) + " is named \"" + kLongNames[static_cast<std::size_t>(*n)] + "\"");
+        if (w[2].text != long_name(*n))
+            return fail("field " + std::to_string(*n) + " is named \"" + long_name(*n) + "\"");
         out.push_back(InformationRecord{*n, {}});
     }
     if (out.size() != kFieldNameCount)
@@ -105,7 +99,7 @@ Infos decode_information(const Bytes& b, std::string_view file) {
 std::string write_information(const std::vector<InformationRecord>& records) {
     std::string s;
     for (const auto& r : records) {
-        s += "field " + std::to_string(r.index) + " \"" + kLongNames[static_cast<std::size_t>(r.index)] + "\"\n";
+        s += "field " + std::to_string(r.index) + " \"" + long_name(r.index) + "\"\n";
         for (const auto& line : r.lines) s += line.empty() ? std::string("|\n") : "| " + line + "\n";
     }
     return s;

@@ -7,12 +7,12 @@ usage: sysgen.py KORVEX_DDF DATA_DIR"""
 import os, subprocess, sys, tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-# Field names by index, read from the tool's table source.
+# Field names by index, read from the program's own list.
 import re
 _here = os.path.dirname(os.path.abspath(__file__))
-_tables = open(os.path.join(_here, '..', 'tables.cpp')).read()
-_i = _tables.index('kLongNames'); _j = _tables.index('};', _i)
-NAMES = [''] + re.findall(r'"((?:[^"\\]|\\.)*)"', _tables[_i:_j])[1:]
+_names = open(os.path.join(_here, '..', '..', '..', 'src', 'decode', 'field_names.cpp')).read()
+_i = _names.index('kFieldLongNames'); _j = _names.index(';', _i)
+NAMES = [''] + re.findall(r'"(.*?)\$"', _names[_i:_j])
 assert len(NAMES) == 228
 
 # Page 1 first: the engine's main values, then the fuel control, then the rest.
