@@ -55,7 +55,7 @@ struct SettingsVerdict {
 
 struct ConfigurationValues {
     std::string_view vin = "1G2NE27R1GC100001";
-    u8 page_length = 60;
+    u8 page_length = 66;
     u8 vehicle_port = 1;  // Lpt2, the usual port of PCs and laptops
     u8 printer_port = 0;  // Lpt1
     std::string_view data_dir;  // empty = the start directory

@@ -21,7 +21,7 @@ struct ConfigureBench : test::SettingsBench {
     ConfigureBench() {
         dos.tools["GMDFLT.DAT"] = shipped_config();
         std::memcpy(st.vin.data(), "2G1WL54T4R9100002", 17);
-        st.page_length = 60;
+        st.page_length = 66;
         st.vehicle_port = 1;
     }
     u8 run() {
@@ -48,7 +48,7 @@ TEST(ConfigureScreen, ShowsTheSettingsOfTheFile) {
     auto at = [&](int row, int col, std::size_t n) { return s.substr(row * 81 + col, n); };
     EXPECT_EQ(at(0, 26, 29), "KORVEX CONFIGURATION SETTINGS");
     EXPECT_EQ(at(2, 1, 31), "Default VIN: 1G2NE27R1GC100001 ");
-    EXPECT_EQ(at(2, 40, 24), "Printer page length: 60 ");
+    EXPECT_EQ(at(2, 40, 24), "Printer page length: 66 ");
     EXPECT_EQ(at(4, 1, 19), "Vehicle port: Lpt2 ");
     EXPECT_EQ(at(4, 40, 19), "Printer port: Lpt1 ");
     EXPECT_EQ(at(6, 1, 29), "Data directory path: D:\\CARS ");
@@ -99,7 +99,7 @@ TEST(ConfigureScreen, PageLengthRange) {
         if (c.accepted) b.keys.type("y");
         b.run();
         EXPECT_EQ(b.keys.was_shown("ERROR=> VALUE IS OUT OF RANGE!"), !c.accepted) << c.typed;
-        const u8 expected = c.accepted ? static_cast<u8>(std::stoi(c.typed)) : 60;
+        const u8 expected = c.accepted ? static_cast<u8>(std::stoi(c.typed)) : 66;
         EXPECT_EQ(b.file("GMDFLT.DAT")[cfg::kPageLength], expected) << c.typed;
         EXPECT_EQ(b.st.page_length, expected) << c.typed;
     }
@@ -187,7 +187,7 @@ TEST(ConfigureScreen, NoKeepsTheFileButPortsStayInForce) {
     EXPECT_EQ(b.file("GMDFLT.DAT"), shipped_config());
     EXPECT_EQ(b.st.vehicle_port, 2);
     EXPECT_EQ(b.st.printer_port, 3);
-    EXPECT_EQ(b.st.page_length, 60);
+    EXPECT_EQ(b.st.page_length, 66);
 }
 
 TEST(ConfigureScreen, PortsShowAtOnce) {

@@ -17,13 +17,13 @@ std::vector<u8> bytes_of(std::initializer_list<std::vector<u8>> parts) {
 std::vector<u8> text(const char* s) { return std::vector<u8>(s, s + std::char_traits<char>::length(s)); }
 std::vector<u8> zeros(std::size_t n) { return std::vector<u8>(n, 0); }
 
-// GMDFLT.DAT as shipped: the demo VIN, 60 lines, vehicle on Lpt2, printer on
+// GMDFLT.DAT as shipped: the demo VIN, 66 lines, vehicle on Lpt2, printer on
 // Lpt1, no data directory, no subtitle.
 const std::vector<u8> kDefaultConfig = bytes_of({
     text("GMDFLT.DAT"),         // 0: identity
     text("1G2NE27R1GC100001"),  // 10: default VIN
     {0x00},                     // 27: VIN terminator
-    {60},                       // 28: page length
+    {66},                       // 28: page length
     {0x01},                     // 29: vehicle port Lpt2
     {0x00},                     // 30: printer port Lpt1
     zeros(41),                  // 31: data directory (empty)
