@@ -19,6 +19,11 @@ char sign16(u16 w) {
     return (w & 0x8000) ? '-' : ' ';
 }
 
+// A byte taken as two's complement, -128 to 127.
+int signed_byte(u8 b) {
+    return b < 0x80 ? b : b - 256;
+}
+
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 }  // namespace
@@ -33,7 +38,7 @@ Reading ecm_mode_text(const Inputs& in, u8) {
 }
 
 Reading signed_count(const Inputs& in, u8) {
-    const int s = static_cast<std::int8_t>(in.x);
+    const int s = signed_byte(in.x);
     return shown(static_cast<u32>(std::min(std::abs(s), 55)), s < 0 ? '-' : '+');
 }
 
@@ -107,12 +112,12 @@ Reading centred_rpm(const Inputs& in, u8) {
 
 // The sign is reversed: a byte above 40 shows "-".
 Reading reversed_offset(const Inputs& in, u8) {
-    const int s = static_cast<std::int8_t>(static_cast<u8>(in.x - 40));
+    const int s = signed_byte(static_cast<u8>(in.x - 40));
     return s >= 0 ? shown(static_cast<u32>(s), '-') : shown(static_cast<u32>(-s), ' ');
 }
 
 Reading signed_byte_angle(const Inputs& in, u8) {
-    const int s = static_cast<std::int8_t>(in.x);
+    const int s = signed_byte(in.x);
     return shown(round_div(25u * static_cast<u32>(std::abs(s)), 10), s < 0 ? '-' : ' ');
 }
 
