@@ -30,7 +30,7 @@ TEST_F(Confirm, SingleRecordShowsTheDecodedVehicle) {
     b.keys.push(0x15, 'y');
     EXPECT_EQ(confirm_vehicle(b.cx), kConfirmYes);
     EXPECT_EQ(b.row_text(1).substr(0, 59), "Number that you have entered.  IS THIS INFORMATION CORRECT?");
-    EXPECT_EQ(b.row_text(5).substr(0, 28), "\xBA" "Vehicle Make: GM DELCO    ");
+    EXPECT_EQ(b.row_text(5).substr(0, 26), "\xBA" "Vehicle Make: GM DELCO   ");
     EXPECT_EQ(b.row_text(5).substr(40, 16), "Model Year: 1988");
     EXPECT_EQ(b.row_text(7).substr(1, 23), "Displacement: 2.5 Liter");
     EXPECT_EQ(b.row_text(7).substr(40, 15), "Engine Type: L4");
@@ -57,7 +57,7 @@ TEST_F(Confirm, ChoiceOfFourEnginesHighlightsTheFourthOnRows20To22) {
     set_record(b, 0, "m1xxPFI1x05");
     set_record(b, 1, "mBxxPFI2x07");
     set_record(b, 2, "mJxxPFI3x10");
-    set_record(b, 3, "m6xxPFI4x15");
+    set_record(b, 3, "m7xxPFI4x15");
     for (int i = 0; i < 3; ++i) b.keys.push(sc::kDown);
     b.keys.push(sc::kDown);  // beyond the last: beep
     b.keys.push(sc::kEnter, '\r');
@@ -90,7 +90,8 @@ TEST_F(Confirm, ChoiceListUpAtTheFirstBeepsAndEscExits) {
     b.keys.push(sc::kEsc, 27);
     EXPECT_EQ(confirm_vehicle(b.cx), kConfirmExit);
     EXPECT_EQ(b.machine.beeps(), 2);
-    EXPECT_EQ(b.row_text(24).substr(10, 49), "USE \x18\x19 ARROW KEYS TO SELECT THEN PRESS \"Enter\"");
+    const std::string prompt = "USE \x18\x19 ARROW KEYS TO SELECT THEN PRESS \"Enter\"";
+    EXPECT_EQ(b.row_text(24).substr(10, prompt.size()), prompt);
 }
 
 struct NoticeCase {
@@ -115,7 +116,9 @@ TEST(SystemNotices, ShownInOrderWhenSystemAndEngineMatch) {
         show_system_notices(b.cx);
         EXPECT_EQ(b.keys.pending(), 0u);
         EXPECT_EQ(b.machine.beeps(), static_cast<int>(c.titles.size()));
-        if (!c.titles.empty()) EXPECT_EQ(b.row_text(1).substr(12, c.titles.back().size()), c.titles.back());
+        if (!c.titles.empty()) {
+            EXPECT_EQ(b.row_text(1).substr(12, c.titles.back().size()), c.titles.back());
+        }
     }
 }
 
