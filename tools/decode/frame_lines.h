@@ -1,0 +1,14 @@
+// The lines korvex-decode prints for the frame in current_frame of the loaded
+// system: one per shown field in frame order, then the code lists.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "state/program_state.h"
+
+namespace korvex::decode_tool {
+
+std::vector<std::string> frame_lines(Context& cx);
+
+}  // namespace korvex::decode_tool
