@@ -13,6 +13,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "shell/screen.h"
 #include "support/test_machine.h"
@@ -25,6 +27,23 @@ inline void hex_formatter(Context& cx, u8 raw, u8, u16) {
     put_string(cx, text);
 }
 inline void bit_formatter(Context& cx, u8 raw, u8, u16) { put_string(cx, raw ? "ON  " : "OFF "); }
+
+// A keyboard that keeps the screen as it stood at every key read, for
+// screens that a command takes down again before it returns.
+struct ScreenAtKeys : platform::Keyboard {
+    explicit ScreenAtKeys(Bench& bench) : b(bench) {}
+    platform::Key read_key() override {
+        std::vector<std::string> rows;
+        for (int r = 0; r < 25; ++r) rows.push_back(b.row_text(r));
+        screens.push_back(rows);
+        return b.keys.read_key();
+    }
+    bool key_available() override { return b.keys.key_available(); }
+    Bench& b;
+    std::vector<std::vector<std::string>> screens;
+    platform::Platform pf{b.video, *this, b.machine, b.dos};
+    Context cx{b.st, pf};
+};
 
 inline void load_fixture_system(ProgramState& st, bool with_page_two) {
     st.frame_length = 8;
