@@ -129,12 +129,13 @@ struct Tester8192 {
     // a character is broken.
     std::optional<Bytes> receive(std::uint64_t wait, std::uint64_t* start = nullptr) {
         pc.out8(kData, idle);
-        const std::uint64_t give_up = pc.now_counts() + wait;
+        // The first start bit within `wait`, each further one within two character times.
+        std::uint64_t give_up = pc.now_counts() + wait;
         Bytes m;
         std::size_t total = 0;
         while (m.size() < 2 || m.size() < total) {
             while (mark())
-                if (pc.now_counts() > (m.empty() ? give_up : give_up + 20 * 146)) return std::nullopt;
+                if (pc.now_counts() > give_up) return std::nullopt;
             const std::uint64_t t0 = pc.now_counts();
             if (m.empty() && start) *start = t0;
             unsigned v = 0;
@@ -146,6 +147,7 @@ struct Tester8192 {
                 if (i >= 1 && i <= 8 && b) v |= 1u << (i - 1);
             }
             m.push_back(static_cast<std::uint8_t>(v));
+            give_up = pc.now_counts() + 20 * 146;
             if (m.size() == 2) {
                 if (m[1] < 0x55) return std::nullopt;
                 total = static_cast<std::size_t>(m[1] - 0x52);
