@@ -35,34 +35,39 @@ ReferenceMatch parse_vin_reference(std::span<const u8> file, char model_year, ch
     const u8 eng = static_cast<u8>(engine);
     auto at = [&](std::size_t i) { return file[i]; };
 
+    // The scan runs to the last used byte of a full-size file; a shorter file
+    // that stops before "*" has lost its end.
+    auto ran_out = [&] {
+        return end == kReferenceFileLimit
+                   ? parse_invalid(err::kModelNotFound, "no record before the end of the used bytes")
+                   : parse_need_more(err::kDataError, "the record list has no \"*\" end marker");
+    };
     std::size_t p = kReferenceIdLength;
     for (;;) {
         while (p < end && at(p) != kRecordStart && at(p) != kListEnd) ++p;
-        if (p >= end) {
-            // The scan may run to the last used byte of a full-size file; a
-            // shorter file that stops before "*" has lost its end.
-            if (end == kReferenceFileLimit) {
-                m.outcome = parse_invalid(err::kModelNotFound, "no record before the end of the used bytes");
-            } else {
-                m.outcome = parse_need_more(err::kDataError, "the record list has no \"*\" end marker");
-            }
-            return m;
-        }
-        if (at(p) == kListEnd) {
+        if (p < end && at(p) == kListEnd) {
             m.outcome = parse_invalid(err::kModelNotFound, "no record for this year and engine");
             return m;
         }
-        if (p + 3 >= end) {
-            m.outcome = cut_off();
+        if (p + 1 >= end) {
+            m.outcome = ran_out();
             return m;
         }
         if (at(p + 1) != year) {
             p += 1;
             continue;
         }
+        if (p + 2 >= end) {
+            m.outcome = ran_out();
+            return m;
+        }
         if (at(p + 2) != eng) {
             p += 2;
             continue;
+        }
+        if (p + 3 >= end) {
+            m.outcome = cut_off();
+            return m;
         }
         break;
     }

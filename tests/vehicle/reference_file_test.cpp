@@ -65,6 +65,12 @@ TEST(ReferenceFile, Refusals) {
     // A full-size file without "*": the scan stops at the last used byte.
     std::vector<u8> full(kReferenceFileLimit + 100, ' ');
     std::copy_n("GMVINREF", 8, full.begin());
+    // Records that the 5120th byte cuts: of another year, and the one sought.
+    auto full_other = full;
+    full_other[kReferenceFileLimit - 2] = '@';
+    full_other[kReferenceFileLimit - 1] = 'K';
+    auto full_cut = full;
+    std::copy_n("@GR", 3, full_cut.begin() + kReferenceFileLimit - 3);
 
     struct Case {
         const char* what;
@@ -81,6 +87,8 @@ TEST(ReferenceFile, Refusals) {
         {"list without end marker", no_end, 'N', '5', ParseVerdict::kNeedMore, err::kDataError},
         {"five choice records", five, 'K', '2', ParseVerdict::kInvalid, err::kDataError},
         {"full-size file without match", full, 'G', 'R', ParseVerdict::kInvalid, err::kModelNotFound},
+        {"full-size file, other year cut at its end", full_other, 'G', 'R', ParseVerdict::kInvalid, err::kModelNotFound},
+        {"full-size file, matching record cut at its end", full_cut, 'G', 'R', ParseVerdict::kNeedMore, err::kDataError},
     };
     for (const auto& c : cases) {
         const auto m = parse_vin_reference(c.file, c.year, c.engine);
