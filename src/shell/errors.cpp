@@ -114,6 +114,7 @@ void report_error(Context& cx) {
         put_string_at(cx, 24, 8 + len + 1, st.current_filename.data());
         st.quiet = saved_quiet;
         st.inverse = saved_inverse;
+        hide_cursor(cx);
     }
     wait_for_esc(cx);
     const u8 saved_inverse = st.inverse;
