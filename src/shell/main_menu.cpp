@@ -2,6 +2,8 @@
 
 #include "config/configuration.h"
 #include "config/options.h"
+#include "decode/field_selection.h"
+#include "decode/trouble_codes.h"
 #include "shell/pending_commands.h"
 #include "shell/screen.h"
 
@@ -32,12 +34,12 @@ const std::array<MenuHandler, kMainMenuItems> kMainMenuHandlers{
     pending::disk_command,          // Disk
     confirm_exit,                   // Exit
     pending::graph_command,         // Graph
-    pending::info_command,          // Info
+    info_command,                   // Info
     pending::link_command,          // Link
     pending::mode_command,          // Mode
     options_command,                // Options
     pending::print_command,         // Print
-    pending::trouble_code_command,  // Trbl_codes
+    trouble_code_command,           // Trbl_codes
 };
 
 u8 run_main_menu(Context& cx) {
