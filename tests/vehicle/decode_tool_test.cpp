@@ -66,6 +66,21 @@ TEST_F(DecodeTool, PrintsShownFieldsInFrameOrderThenTheCodes) {
               "HISTORY 21\n");
 }
 
+TEST_F(DecodeTool, EcmModeFieldIsLabelledF0) {
+    struct Case {
+        const char* frame;
+        const char* out;
+    } cases[] = {
+        {"01", "F0\tALDL Mode\t ALDL        \nCURRENT\nHISTORY\n"},
+        {"00", "F0\tALDL Mode\t\nCURRENT\nHISTORY\n"},  // the code writes nothing for a clear bit
+    };
+    for (const auto& c : cases) {
+        const auto r = run(std::string("GM6MODE ") + c.frame);
+        EXPECT_EQ(r.exit_code, 0) << c.frame;
+        EXPECT_EQ(r.out, c.out) << c.frame;
+    }
+}
+
 TEST_F(DecodeTool, RefusedDefinitionsExitWithTheMessage) {
     struct Case {
         const char* args;
