@@ -96,13 +96,14 @@ TEST(ReportError, WaitEntryNeedsEscAndLeavesABlankPromptLine) {
     {
         test::Bench w;
         w.st.status = 2;
+        w.st.prompts_flash = 1;
         std::copy_n("GMDFLT.DAT", 10, w.st.current_filename.begin());
         try {
             report_error(w.cx);
         } catch (const platform::ProgramTerminated&) {
         }
         shown = w.row_text(24);
-        EXPECT_EQ(w.video.read_cell(24, 0).attr, 0x70);
+        EXPECT_EQ(w.video.read_cell(24, 0).attr, 0xF0);  // flashing prompts
         EXPECT_EQ(w.video.read_cell(24, 20).attr, 0x70);  // the name, inverse too
         EXPECT_TRUE(w.video.cursor_hidden());
     }
