@@ -17,7 +17,7 @@ struct ScreenState {
     u8 blink = 0;
     u8 direct_video = 0;
     u8 quiet = 0;  // text target: 0 screen, 1 report buffer, 2 translation record, 3 discard
-    u8 prompts_flash = 0;
+    u8 prompts_flash = 1;
     u8 sound_on = 1;
     std::array<platform::Cell, 240> bottom_rows_save{};  // rows 22 to 24
 };
