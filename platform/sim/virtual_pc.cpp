@@ -26,17 +26,22 @@ VirtualPc::VirtualPc() {
     schedule_next_event();
 }
 
-int VirtualPc::lpt_index(std::uint16_t base) const {
-    for (int i = 0; i < 3; ++i)
-        if (kLptBases[i] == base) return i;
-    return -1;
+namespace {
+std::uint64_t fine(std::uint64_t counts) {
+    return counts >= (kNever >> VirtualPc::kFineBits) ? kNever : counts << VirtualPc::kFineBits;
 }
+}  // namespace
 
-void VirtualPc::schedule_next_event() { next_event_ = std::min(irq0_next_, pace_next_); }
+void VirtualPc::schedule_next_event() { next_event_ = fine(std::min(irq0_next_, pace_next_)); }
+
+void VirtualPc::tick_bus() {
+    now_ += bus_;
+    if (now_ >= next_event_) run_events();
+}
 
 void VirtualPc::run_events() {
     service_interrupts();
-    if (paced_ && now_ >= pace_next_) pace();
+    if (paced_ && counts() >= pace_next_) pace();
     schedule_next_event();
 }
 
@@ -48,7 +53,7 @@ void VirtualPc::service_interrupts() {
             deliver_tick();
             continue;
         }
-        if (irq0_next_ > now_) break;
+        if (irq0_next_ > counts()) break;
         // Edge-triggered, one request bit: ticks while the bit is already set are lost.
         irr_ |= 1;
         irq0_next_ = pit_.next_irq0(irq0_next_ + 1);
@@ -75,33 +80,33 @@ void VirtualPc::enable_interrupts() {
 }
 
 std::uint32_t VirtualPc::bios_ticks() {
-    now_ += bus_counts_;
-    if (now_ >= next_event_) run_events();
+    tick_bus();
     return ticks_;
 }
 
-void VirtualPc::idle_until(std::uint64_t counts) {
-    while (now_ < counts) {
+void VirtualPc::idle_until(std::uint64_t target_counts) {
+    const std::uint64_t target = fine(target_counts);
+    while (now_ < target) {
         // Step to each event so that ticks run at their own times.
-        now_ = std::max(now_, std::min(counts, next_event_));
+        now_ = std::max(now_, std::min(target, next_event_));
         run_events();
     }
 }
 
 void VirtualPc::set_paced(bool paced) {
     paced_ = paced;
-    pace_next_ = paced ? now_ + kPaceStepCounts : kNever;
-    pace_virtual_start_ = now_;
+    pace_next_ = paced ? counts() + kPaceStepCounts : kNever;
+    pace_virtual_start_ = counts();
     pace_wall_start_ = std::chrono::steady_clock::now();
     schedule_next_event();
 }
 
 void VirtualPc::pace() {
     using namespace std::chrono;
-    const auto virtual_elapsed = nanoseconds((now_ - pace_virtual_start_) * 1'000'000'000ull / platform::kTimerHz);
+    const auto virtual_elapsed = nanoseconds((counts() - pace_virtual_start_) * 1'000'000'000ull / platform::kTimerHz);
     const auto wall_elapsed = steady_clock::now() - pace_wall_start_;
     if (virtual_elapsed > wall_elapsed + milliseconds(1)) std::this_thread::sleep_for(virtual_elapsed - wall_elapsed);
-    pace_next_ = now_ + kPaceStepCounts;
+    pace_next_ = counts() + kPaceStepCounts;
 }
 
 void VirtualPc::attach_cable(std::uint16_t data_port, LineDevice* vehicle, bool busy_variant) {
@@ -109,7 +114,7 @@ void VirtualPc::attach_cable(std::uint16_t data_port, LineDevice* vehicle, bool 
     cable_port_ = data_port;
     status_port_ = static_cast<std::uint16_t>(data_port + 1);
     status_valid_until_ = 0;
-    cable_->data_written(ports_[data_port], now_);
+    cable_->data_written(ports_[data_port], counts());
 }
 
 void VirtualPc::remove_cable() {
@@ -121,18 +126,19 @@ void VirtualPc::remove_cable() {
 
 bool VirtualPc::line_high() {
     std::uint64_t until = 0;
-    return cable_ ? cable_->line_high(now_, until) : true;
+    return cable_ ? cable_->line_high(counts(), until) : true;
 }
 
 std::uint8_t VirtualPc::read_port(std::uint16_t port) {
     using namespace platform::port;
+    const std::uint64_t now = counts();
     switch (port) {
     case kTimer0:
-        return pit_.read_counter(0, now_);
+        return pit_.read_counter(0, now);
     case kTimer0 + 1:
-        return pit_.read_counter(1, now_);
+        return pit_.read_counter(1, now);
     case kTimer2:
-        return pit_.read_counter(2, now_);
+        return pit_.read_counter(2, now);
     case kPicCommand:
         if (poll_next_) {
             // Poll: the read acknowledges the highest request, as an INTA would.
@@ -151,7 +157,9 @@ std::uint8_t VirtualPc::read_port(std::uint16_t port) {
         break;
     }
     if (port == status_port_ && cable_) {
-        status_cache_ = cable_->status(now_, status_valid_until_);
+        std::uint64_t until = 0;
+        status_cache_ = cable_->status(now, until);
+        status_valid_until_ = fine(until);
         return status_cache_;
     }
     for (int i = 0; i < 2; ++i) {
@@ -168,24 +176,24 @@ std::uint8_t VirtualPc::read_port(std::uint16_t port) {
 
 void VirtualPc::out8(std::uint16_t port, std::uint8_t value) {
     using namespace platform::port;
-    now_ += bus_counts_;
-    if (now_ >= next_event_) run_events();
-    if (trace_on_) trace_.push_back({now_, port, value});
+    tick_bus();
+    const std::uint64_t now = counts();
+    if (trace_on_) trace_.push_back({now, port, value});
     const std::uint8_t old = ports_[port];
     ports_[port] = value;
     switch (port) {
     case kTimer0:
-        pit_.write_counter(0, value, now_);
-        irq0_next_ = pit_.next_irq0(now_ + 1);
+        pit_.write_counter(0, value, now);
+        irq0_next_ = pit_.next_irq0(now + 1);
         schedule_next_event();
         return;
     case kTimer2:
-        pit_.write_counter(2, value, now_);
+        pit_.write_counter(2, value, now);
         return;
     case kTimerControl:
-        pit_.write_control(value, now_);
+        pit_.write_control(value, now);
         if ((value >> 6) == 0) {
-            irq0_next_ = pit_.next_irq0(now_ + 1);
+            irq0_next_ = pit_.next_irq0(now + 1);
             schedule_next_event();
         }
         return;
@@ -204,7 +212,7 @@ void VirtualPc::out8(std::uint16_t port, std::uint8_t value) {
         break;
     }
     if (cable_ && port == cable_port_) {
-        cable_->data_written(value, now_);
+        cable_->data_written(value, now);
         status_valid_until_ = 0;
         return;
     }
@@ -215,7 +223,7 @@ void VirtualPc::out8(std::uint16_t port, std::uint8_t value) {
 void VirtualPc::write_system_control(std::uint8_t v) {
     const std::uint8_t old = ports_[platform::port::kSystemControl];
     ports_[platform::port::kSystemControl] = v;
-    pit_.set_gate2((v & 0x01) != 0, now_);
+    pit_.set_gate2((v & 0x01) != 0, counts());
     const bool was_on = (old & 0x03) == 0x03;
     const bool on = (v & 0x03) == 0x03;
     if (on && !was_on) {

@@ -1,7 +1,8 @@
 // The virtual PC: a deterministic model of the PC parts the program drives,
 // on a virtual clock in timer counts (1,193,182 Hz). Every port access costs a
 // fixed bus time, so busy-wait loops advance time as on a real PC and a run is
-// reproducible to the count.
+// reproducible to the count. The clock keeps fractions of a count so that the
+// bus time can be exactly 1 us.
 //
 // Modelled: interval timer channels 0 and 2 with port 61h (gate, speaker), the
 // interrupt controller (mask, request register, poll, end-of-interrupt), the
@@ -33,8 +34,10 @@ struct PortWrite {
 
 class VirtualPc : public platform::Machine {
 public:
-    // About 1 us per port access, as an ISA bus cycle (one count is 0.838 us).
-    static constexpr std::uint32_t kDefaultBusCounts = 1;
+    // 1 us per port access, as an ISA bus cycle (one count is 0.838 us).
+    static constexpr double kDefaultBusCounts = 1.193182;
+    // The clock's resolution: 2^16 steps per timer count.
+    static constexpr int kFineBits = 16;
     // INT 1Ah wraps the tick count at midnight.
     static constexpr std::uint32_t kTicksPerDay = 0x1800B0;
 
@@ -42,7 +45,7 @@ public:
 
     // platform::Machine
     std::uint8_t in8(std::uint16_t port) override {
-        now_ += bus_counts_;
+        now_ += bus_;
         if (now_ >= next_event_) run_events();
         if (port == status_port_ && now_ < status_valid_until_) return status_cache_;
         return read_port(port);
@@ -55,12 +58,12 @@ public:
     void set_tick_hook(std::function<void()> hook) override { tick_hook_ = std::move(hook); }
     std::uint16_t equipment_word() override { return equipment_; }
     std::uint32_t free_memory_paragraphs() override { return free_paragraphs_; }
-    std::uint64_t now_counts() override { return now_; }
+    std::uint64_t now_counts() override { return now_ >> kFineBits; }
     void idle_until(std::uint64_t counts) override;
 
     // Bench controls.
-    void set_bus_counts(std::uint32_t counts) { bus_counts_ = counts; }
-    std::uint32_t bus_counts() const { return bus_counts_; }
+    void set_bus_counts(double counts) { bus_ = static_cast<std::uint64_t>(counts * (1 << kFineBits) + 0.5); }
+    double bus_counts() const { return static_cast<double>(bus_) / (1 << kFineBits); }
     void set_equipment_word(std::uint16_t word) { equipment_ = word; }
     void set_free_memory_paragraphs(std::uint32_t p) { free_paragraphs_ = p; }
     // Times the speaker was switched on (gate and speaker bits of port 61h).
@@ -71,7 +74,7 @@ public:
     void set_paced(bool paced);
     bool paced() const { return paced_; }
     // Lets time pass without a port access.
-    void advance(std::uint64_t counts) { idle_until(now_ + counts); }
+    void advance(std::uint64_t counts) { idle_until(now_counts() + counts); }
 
     // The interface cable on the parallel port whose data register is
     // `data_port`; `vehicle` null means a cable on a vehicle that never talks.
@@ -108,14 +111,17 @@ private:
     void write_pic_command(std::uint8_t v);
     void write_system_control(std::uint8_t v);
     void update_cts(int index);
-    int lpt_index(std::uint16_t base) const;
 
+    std::uint64_t counts() const { return now_ >> kFineBits; }
+    void tick_bus();
+
+    // Fine time: timer counts << kFineBits, as are next_event_ and status_valid_until_.
     std::uint64_t now_ = 0;
-    std::uint32_t bus_counts_ = kDefaultBusCounts;
+    std::uint64_t bus_ = static_cast<std::uint64_t>(kDefaultBusCounts * (1 << kFineBits) + 0.5);
     std::uint64_t next_event_ = 0;
 
     IntervalTimer pit_;
-    std::uint64_t irq0_next_ = 0;
+    std::uint64_t irq0_next_ = 0;  // counts
 
     // Interrupt controller, IRQ0 only; the other lines are never raised.
     std::uint8_t irr_ = 0;
@@ -146,7 +152,7 @@ private:
     std::function<void(bool, std::uint32_t)> speaker_hook_;
 
     bool paced_ = false;
-    std::uint64_t pace_next_ = ~0ull;
+    std::uint64_t pace_next_ = ~0ull;  // counts
     std::uint64_t pace_virtual_start_ = 0;
     std::chrono::steady_clock::time_point pace_wall_start_;
 

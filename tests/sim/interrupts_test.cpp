@@ -131,16 +131,26 @@ TEST(Ports, TimingSectionPortsKeepWhatIsWrittenAndTheTraceHasTimes) {
     EXPECT_EQ(pc.in8(kPort72), 0x20);
     ASSERT_EQ(pc.trace().size(), 2u);
     EXPECT_EQ(pc.trace()[1].port, kPort72);
-    EXPECT_EQ(pc.trace()[1].t - pc.trace()[0].t, VirtualPc::kDefaultBusCounts);
+    // 1 us apart: one or two whole counts.
+    EXPECT_GE(pc.trace()[1].t - pc.trace()[0].t, 1u);
+    EXPECT_LE(pc.trace()[1].t - pc.trace()[0].t, 2u);
 }
 
 TEST(Ports, EveryAccessCostsTheBusTime) {
-    VirtualPc pc;
-    pc.set_bus_counts(3);
-    const std::uint64_t t0 = pc.now_counts();
-    for (int i = 0; i < 10; ++i) pc.in8(kLpt2 + 1);
-    pc.out8(kLpt2, 0);
-    EXPECT_EQ(pc.now_counts() - t0, 33u);
+    struct Row {
+        double bus_counts;
+        int accesses;
+        std::uint64_t elapsed;
+    };
+    // A million accesses of 1 us take 1.19 s.
+    const Row rows[] = {{3, 11, 33}, {VirtualPc::kDefaultBusCounts, 1'193'182, 1'423'676}, {0, 1000, 0}};
+    for (const Row& r : rows) {
+        VirtualPc pc;
+        pc.set_bus_counts(r.bus_counts);
+        for (int i = 0; i + 1 < r.accesses; ++i) pc.in8(kLpt2 + 1);
+        pc.out8(kLpt2, 0);
+        EXPECT_EQ(pc.now_counts(), r.elapsed) << r.bus_counts;
+    }
 }
 
 TEST(Speaker, CountsEachSwitchOnOfGateAndSpeaker) {

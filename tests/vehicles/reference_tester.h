@@ -20,7 +20,7 @@ inline constexpr std::uint16_t kStatus = kData + 1;
 // 160 baud: wait for each rising edge, then sample after a delay.
 struct Receiver160 {
     enum class Timer { kOneShotLatched, kRateDirect };
-    vehicles::SimulatedPc& pc;
+    platform::Machine& pc;  // through the interface, as the program sees the PC
     std::uint8_t input_mask = 0x10;   // status bit 4 (link type 1) or 0x80 (link type 2)
     bool inverted = false;            // status bit 7 reads 0 when the line is high
     std::uint16_t sample_count = 2688;
@@ -102,7 +102,7 @@ struct Receiver160 {
 // 8192 baud, 8N1, least significant bit first, on the shared line.
 struct Tester8192 {
     static constexpr double kBit = 1193182.0 / 8192.0;
-    vehicles::SimulatedPc& pc;
+    platform::Machine& pc;
     std::uint8_t idle = 0x70;  // receive enables on
 
     bool mark() { return (pc.in8(kStatus) & 0x40) != 0; }

@@ -18,10 +18,11 @@ struct Bench160 {
     Stream160Ecm& ecm = dynamic_cast<Stream160Ecm&>(*pc->vehicle());
 };
 
-// The sent frame whose first start bit begins at `edge`.
+// The sent frame whose first start bit begins at `edge`, as the receiver saw
+// it: within the few counts of its status reads.
 const Stream160Ecm::SentFrame* sent_at(const Stream160Ecm& ecm, std::uint64_t edge) {
     for (const auto& f : ecm.sent())
-        if (f.data_start == edge) return &f;
+        if (f.data_start && edge >= f.data_start && edge < f.data_start + 4) return &f;
     return nullptr;
 }
 
