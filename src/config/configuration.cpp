@@ -17,7 +17,9 @@ namespace {
 
 constexpr const char* kPortNames[5] = {"Lpt1", "Lpt2", "Lpt3", "Com1", "Com2"};
 
-const char* port_name(u8 v) { return v < 5 ? kPortNames[v] : "????"; }
+const char* port_name(u8 v) {
+    return v < 5 ? kPortNames[v] : "????";
+}
 
 constexpr SettingsMenuItem kConfigureItems[] = {
     {12, 13, 0x2E, "Select vehicle communication port"},
@@ -28,7 +30,15 @@ constexpr SettingsMenuItem kConfigureItems[] = {
     {61, 8, 0x1F, "Set subtitle for diagnostic report printouts"},
     {71, 3, 0x2F, "Set default vehicle identification number"},
 };
-enum ConfigureItem : u8 { kCommunication, kDirectory, kExit, kLength, kPrinter, kSubtitle, kVinItem };
+enum ConfigureItem : u8 {
+    kCommunication,
+    kDirectory,
+    kExit,
+    kLength,
+    kPrinter,
+    kSubtitle,
+    kVinItem
+};
 
 constexpr SettingsMenuItem kVehiclePortItems[] = {
     {31, 4, 0x02, "Parallel port 1  (hardware address 03BCh, usually located on mono video card)"},
@@ -37,8 +47,10 @@ constexpr SettingsMenuItem kVehiclePortItems[] = {
 };
 
 constexpr SettingsMenuItem kPrinterPortItems[] = {
-    {17, 4, 0x02, "DOS parallel printer port 1"}, {26, 4, 0x03, "DOS parallel printer port 2"},
-    {35, 4, 0x04, "DOS parallel printer port 3"}, {44, 4, 0x05, "Serial port 1"},
+    {17, 4, 0x02, "DOS parallel printer port 1"},
+    {26, 4, 0x03, "DOS parallel printer port 2"},
+    {35, 4, 0x04, "DOS parallel printer port 3"},
+    {44, 4, 0x05, "Serial port 1"},
     {53, 4, 0x06, "Serial port 2"},
 };
 
@@ -47,11 +59,16 @@ constexpr SettingsMenuItem kUpdateItems[] = {
     {14, 2, 0x31, "Do not save configuration changes"},
 };
 
-u8* buffer(Context& cx) { return cx.st.io_block.data(); }
-char* buffer_text(Context& cx, std::size_t offset) { return reinterpret_cast<char*>(buffer(cx) + offset); }
+u8* buffer(Context& cx) {
+    return cx.st.io_block.data();
+}
+char* buffer_text(Context& cx, std::size_t offset) {
+    return reinterpret_cast<char*>(buffer(cx) + offset);
+}
 
 void upper_case(char* text, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>(std::toupper(static_cast<u8>(text[i])));
+    for (std::size_t i = 0; i < n; ++i)
+        text[i] = static_cast<char>(std::toupper(static_cast<u8>(text[i])));
 }
 
 void draw_configure_screen(Context& cx) {
@@ -98,16 +115,18 @@ void show_configure_values(Context& cx) {
 
 // Ports take effect at once, whether or not the changes are saved later.
 void choose_vehicle_port(Context& cx) {
-    const u8 v = run_settings_menu(cx, "VEHICLE COMMUNICATION PORT: 1) Lpt1  2) Lpt2  3) Lpt3", kVehiclePortItems,
-                                   std::min<u8>(buffer(cx)[cfg::kVehiclePort], 2));
+    const u8 v =
+        run_settings_menu(cx, "VEHICLE COMMUNICATION PORT: 1) Lpt1  2) Lpt2  3) Lpt3",
+                          kVehiclePortItems, std::min<u8>(buffer(cx)[cfg::kVehiclePort], 2));
     buffer(cx)[cfg::kVehiclePort] = v;
     cx.st.vehicle_port = v;
     put_inverse_at(cx, 4, 15, port_name(v));
 }
 
 void choose_printer_port(Context& cx) {
-    const u8 v = run_settings_menu(cx, "PRINTER PORT: 1) Lpt1  2) Lpt2  3) Lpt3  4) Com1  5) Com2",
-                                   kPrinterPortItems, std::min<u8>(buffer(cx)[cfg::kPrinterPort], 4));
+    const u8 v =
+        run_settings_menu(cx, "PRINTER PORT: 1) Lpt1  2) Lpt2  3) Lpt3  4) Com1  5) Com2",
+                          kPrinterPortItems, std::min<u8>(buffer(cx)[cfg::kPrinterPort], 4));
     buffer(cx)[cfg::kPrinterPort] = v;
     cx.st.printer_port = v;
     put_inverse_at(cx, 4, 54, port_name(v));
@@ -135,8 +154,9 @@ void enter_data_directory(Context& cx) {
     char* path = buffer_text(cx, cfg::kDataDir);
     char before[cfg::kDataDirField];
     std::memcpy(before, path, sizeof before);
-    start_text_dialog(cx, "ENTER NEW DIRECTORY PATH, THEN PRESS \"Enter\"", "DATA DIRECTORY PATH:",
-                      "________________________________________", nullptr, 0);
+    start_text_dialog(cx, "ENTER NEW DIRECTORY PATH, THEN PRESS \"Enter\"",
+                      "DATA DIRECTORY PATH:", "________________________________________", nullptr,
+                      0);
     const TextFieldResult r = enter_text_field(cx, path, cfg::kDataDirField - 1, kAcceptPath);
     if (r.status != kStatusOk) {
         std::memcpy(path, before, sizeof before);
@@ -153,8 +173,8 @@ void enter_data_directory(Context& cx) {
 
 void enter_page_length(Context& cx) {
     for (;;) {
-        start_text_dialog(cx, "ENTER NEW PAGE LENGTH, THEN PRESS \"Enter\"", nullptr, "LINES PER PAGE (25-99): __",
-                          nullptr, 24);
+        start_text_dialog(cx, "ENTER NEW PAGE LENGTH, THEN PRESS \"Enter\"", nullptr,
+                          "LINES PER PAGE (25-99): __", nullptr, 24);
         char digits[2] = {};
         const TextFieldResult r = enter_text_field(cx, digits, 2, kAcceptDigits);
         if (r.status != kStatusOk || r.count == 0) break;
@@ -174,8 +194,9 @@ void enter_report_subtitle(Context& cx) {
     char* subtitle = buffer_text(cx, cfg::kSubtitle);
     char before[cfg::kSubtitleField];
     std::memcpy(before, subtitle, sizeof before);
-    start_text_dialog(cx, "ENTER NEW REPORT SUBTITLE, THEN PRESS \"Enter\"", "Report subtitle:",
-                      "________________________________________", "______________________________", 0);
+    start_text_dialog(cx, "ENTER NEW REPORT SUBTITLE, THEN PRESS \"Enter\"",
+                      "Report subtitle:", "________________________________________",
+                      "______________________________", 0);
     const TextFieldResult r = enter_text_field(cx, subtitle, cfg::kSubtitleField - 1, kAcceptAll);
     if (r.status != kStatusOk) {
         std::memcpy(subtitle, before, sizeof before);
@@ -246,20 +267,35 @@ u8 configure_command(Context& cx) {
         for (bool done = false; !done;) {
             show_menu_prompt(cx);
             const u8 item = run_settings_menu(
-                cx, "CONFIGURE:  Communication  Directory  Exit  Length  Printer  Subtitle  Vin", kConfigureItems,
-                kExit);
+                cx, "CONFIGURE:  Communication  Directory  Exit  Length  Printer  Subtitle  Vin",
+                kConfigureItems, kExit);
             switch (item) {
-                case kCommunication: choose_vehicle_port(cx); break;
-                case kDirectory: enter_data_directory(cx); break;
-                case kLength: enter_page_length(cx); break;
-                case kPrinter: choose_printer_port(cx); break;
-                case kSubtitle: enter_report_subtitle(cx); break;
-                case kVinItem: enter_default_vin(cx); break;
-                default: done = true; break;
+                case kCommunication:
+                    choose_vehicle_port(cx);
+                    break;
+                case kDirectory:
+                    enter_data_directory(cx);
+                    break;
+                case kLength:
+                    enter_page_length(cx);
+                    break;
+                case kPrinter:
+                    choose_printer_port(cx);
+                    break;
+                case kSubtitle:
+                    enter_report_subtitle(cx);
+                    break;
+                case kVinItem:
+                    enter_default_vin(cx);
+                    break;
+                default:
+                    done = true;
+                    break;
             }
             st.status = kStatusOk;
         }
-        const bool changed = std::memcmp(st.io_block.data(), st.config_copy.data(), cfg::kSize) != 0;
+        const bool changed =
+            std::memcmp(st.io_block.data(), st.config_copy.data(), cfg::kSize) != 0;
         if (changed && ask_update(cx)) {
             // Settings in memory follow the screen even when the write fails (reported).
             write_configuration_file(cx);

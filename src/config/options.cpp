@@ -16,8 +16,9 @@ namespace korvex {
 namespace {
 
 constexpr const char* kColourNames[16] = {
-    "Black", "Blue",       "Green",       "Cyan",       "Red",       "Magenta",       "Brown",  "White",
-    "Gray",  "Light Blue", "Light Green", "Light Cyan", "Light Red", "Light Magenta", "Yellow", "Intense White",
+    "Black",     "Blue",          "Green",  "Cyan",          "Red",         "Magenta",
+    "Brown",     "White",         "Gray",   "Light Blue",    "Light Green", "Light Cyan",
+    "Light Red", "Light Magenta", "Yellow", "Intense White",
 };
 
 constexpr const char* kColourTitle = "Colors: Blk Blu Grn Cyn Red Mag Brn Wht ";
@@ -42,19 +43,38 @@ constexpr SettingsMenuItem kOptionsItems[] = {
     {70, 4, 0x16, "Select English or Metric units"},
     {76, 4, 0x2D, "Rearrange order of vehicle data display"},
 };
-enum OptionsItem : u8 { kBack, kCache, kExit, kFore, kFreq, kGraph, kLen, kPrompt, kRate, kSound, kTrig, kUnit, kXchg };
+enum OptionsItem : u8 {
+    kBack,
+    kCache,
+    kExit,
+    kFore,
+    kFreq,
+    kGraph,
+    kLen,
+    kPrompt,
+    kRate,
+    kSound,
+    kTrig,
+    kUnit,
+    kXchg
+};
 
 constexpr SettingsMenuItem kPromptItems[] = {{10, 8, 0x21, "Display flashing screen prompts"},
                                              {20, 6, 0x1F, "Display steady screen prompts"}};
-constexpr SettingsMenuItem kSoundItems[] = {{8, 7, 0x20, "Turn off sound"}, {17, 6, 0x12, "Turn on sound"}};
+constexpr SettingsMenuItem kSoundItems[] = {{8, 7, 0x20, "Turn off sound"},
+                                            {17, 6, 0x12, "Turn on sound"}};
 constexpr SettingsMenuItem kUnitItems[] = {{8, 7, 0x12, "Display measurements in English units"},
                                            {17, 6, 0x32, "Display measurements in metric units"}};
 constexpr SettingsMenuItem kRateItems[] = {
     {7, 4, 0x21, "Update display screen at fast rate (may cause flicker on CGA type displays)"},
     {13, 6, 0x31, "Update display screen at normal rate"}};
 
-u8 background(const ProgramState& st) { return (st.attr >> 4) & 7; }
-u8 foreground(const ProgramState& st) { return st.attr & 0x0F; }
+u8 background(const ProgramState& st) {
+    return (st.attr >> 4) & 7;
+}
+u8 foreground(const ProgramState& st) {
+    return st.attr & 0x0F;
+}
 
 void draw_options_screen(Context& cx) {
     ProgramState& st = cx.st;
@@ -102,12 +122,14 @@ bool refuse_on_monochrome(Context& cx) {
 u8 run_colour_menu(Context& cx, int count, u8 initial) {
     SettingsMenuItem items[16];
     for (int i = 0; i < count; ++i)
-        items[i] = {kColourCols[i], kColourLens[i], i < 8 ? kColourHotkeys[i] : u8{0}, kColourNames[i]};
+        items[i] = {kColourCols[i], kColourLens[i], i < 8 ? kColourHotkeys[i] : u8{0},
+                    kColourNames[i]};
     clear_row(cx, 23);
     clear_row(cx, 22);
     put_string_at(cx, 22, 0, kColourTitle);
     if (count > 8) put_string_at(cx, 22, 40, kLightColourTitle);
-    return run_drawn_menu(cx, kColourTitle, std::span<const SettingsMenuItem>(items, count), initial);
+    return run_drawn_menu(cx, kColourTitle, std::span<const SettingsMenuItem>(items, count),
+                          initial);
 }
 
 void choose_background(Context& cx) {
@@ -145,7 +167,8 @@ void choose_foreground(Context& cx) {
     }
 }
 
-u8 choose_of_two(Context& cx, const char* title, std::span<const SettingsMenuItem> items, u8 current) {
+u8 choose_of_two(Context& cx, const char* title, std::span<const SettingsMenuItem> items,
+                 u8 current) {
     return run_settings_menu(cx, title, items, current ? 1 : 0);
 }
 
@@ -180,26 +203,49 @@ u8 options_command(Context& cx) {
         put_string_at(cx, 21, 0, "OPTIONS:");
         show_menu_prompt(cx);
         const u8 item = run_settings_menu(
-            cx, "Back  Cache  Exit  Fore  freQ  Graph  Len  Prompt  Rate  Sound  Trig  Unit  Xchg", kOptionsItems,
-            kExit, false);
+            cx, "Back  Cache  Exit  Fore  freQ  Graph  Len  Prompt  Rate  Sound  Trig  Unit  Xchg",
+            kOptionsItems, kExit, false);
         switch (item) {
-            case kBack: choose_background(cx); break;
-            case kCache: set_prestore_length(cx); break;
-            case kFore: choose_foreground(cx); break;
-            case kFreq: set_sample_divisor(cx); break;
-            case kGraph: choose_graphic_printer(cx); break;
-            case kLen: set_record_length(cx); break;
+            case kBack:
+                choose_background(cx);
+                break;
+            case kCache:
+                set_prestore_length(cx);
+                break;
+            case kFore:
+                choose_foreground(cx);
+                break;
+            case kFreq:
+                set_sample_divisor(cx);
+                break;
+            case kGraph:
+                choose_graphic_printer(cx);
+                break;
+            case kLen:
+                set_record_length(cx);
+                break;
             case kPrompt:
                 st.prompts_flash = choose_of_two(cx, "PROMPTS:  Flashing  Steady", kPromptItems,
                                                  st.prompts_flash ? 0 : 1) == 0;
                 break;
-            case kRate: st.update_rate = choose_of_two(cx, "RATE:  Fast  Normal", kRateItems, st.update_rate); break;
-            case kSound: st.sound_on = choose_of_two(cx, "SOUND:  Disable  Enable", kSoundItems, st.sound_on); break;
-            case kTrig: choose_trigger_source(cx); break;
-            case kUnit:
-                st.metric_units = choose_of_two(cx, "UNITS:  English  Metric", kUnitItems, st.metric_units);
+            case kRate:
+                st.update_rate =
+                    choose_of_two(cx, "RATE:  Fast  Normal", kRateItems, st.update_rate);
                 break;
-            case kXchg: exchange_command(cx); break;
+            case kSound:
+                st.sound_on =
+                    choose_of_two(cx, "SOUND:  Disable  Enable", kSoundItems, st.sound_on);
+                break;
+            case kTrig:
+                choose_trigger_source(cx);
+                break;
+            case kUnit:
+                st.metric_units =
+                    choose_of_two(cx, "UNITS:  English  Metric", kUnitItems, st.metric_units);
+                break;
+            case kXchg:
+                exchange_command(cx);
+                break;
             default:
                 st.status = kStatusOk;
                 back_to_data_screen(cx);

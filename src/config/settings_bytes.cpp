@@ -19,9 +19,13 @@ bool identity_matches(const u8* data, std::string_view identity) {
     return std::memcmp(data, identity.data(), identity.size()) == 0;
 }
 
-bool is_vin_char(u8 c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+bool is_vin_char(u8 c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+}
 
-SettingsVerdict refuse(u8 error, std::string_view reason) { return {error, reason}; }
+SettingsVerdict refuse(u8 error, std::string_view reason) {
+    return {error, reason};
+}
 
 }  // namespace
 
@@ -38,7 +42,9 @@ std::array<u8, cfg::kSize> configuration_bytes(const ConfigurationValues& v) {
     return b;
 }
 
-std::array<u8, cfg::kSize> default_configuration_bytes() { return configuration_bytes({}); }
+std::array<u8, cfg::kSize> default_configuration_bytes() {
+    return configuration_bytes({});
+}
 
 SettingsVerdict check_configuration_bytes(const u8* data, std::size_t length) {
     if (length < kConfigIdentity.size() || !identity_matches(data, kConfigIdentity))
@@ -48,10 +54,13 @@ SettingsVerdict check_configuration_bytes(const u8* data, std::size_t length) {
         if (!is_vin_char(data[cfg::kVin + i]))
             return refuse(err::kDataError, "default VIN is not 17 upper-case letters and digits");
     if (data[cfg::kVinEnd] != 0) return refuse(err::kDataError, "default VIN is not terminated");
-    if (data[cfg::kPageLength] < cfg::kMinPageLength || data[cfg::kPageLength] > cfg::kMaxPageLength)
+    if (data[cfg::kPageLength] < cfg::kMinPageLength ||
+        data[cfg::kPageLength] > cfg::kMaxPageLength)
         return refuse(err::kDataError, "page length outside 25 to 99");
-    if (data[cfg::kVehiclePort] > 2) return refuse(err::kDataError, "vehicle port outside Lpt1 to Lpt3");
-    if (data[cfg::kPrinterPort] > 4) return refuse(err::kDataError, "printer port outside Lpt1 to Com2");
+    if (data[cfg::kVehiclePort] > 2)
+        return refuse(err::kDataError, "vehicle port outside Lpt1 to Lpt3");
+    if (data[cfg::kPrinterPort] > 4)
+        return refuse(err::kDataError, "printer port outside Lpt1 to Com2");
     if (data[cfg::kDataDir + cfg::kDataDirField - 1] != 0)
         return refuse(err::kDataError, "data directory path longer than 40 characters");
     if (data[cfg::kSubtitle + cfg::kSubtitleField - 1] != 0)
@@ -75,7 +84,9 @@ std::array<u8, opt::kSize> options_bytes(const OptionValues& v) {
     return b;
 }
 
-std::array<u8, opt::kSize> default_options_bytes() { return options_bytes({}); }
+std::array<u8, opt::kSize> default_options_bytes() {
+    return options_bytes({});
+}
 
 SettingsVerdict check_options_bytes(const u8* data, std::size_t length) {
     if (length < kOptionsIdentity.size() || !identity_matches(data, kOptionsIdentity))

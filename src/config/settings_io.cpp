@@ -64,9 +64,13 @@ bool read_configuration_file(Context& cx) {
     return read_settings_file(cx, kConfigFileName, check_configuration_bytes);
 }
 
-bool write_configuration_file(Context& cx) { return write_settings_file(cx, kConfigFileName, kConfigFileSize); }
+bool write_configuration_file(Context& cx) {
+    return write_settings_file(cx, kConfigFileName, kConfigFileSize);
+}
 
-bool read_options_file(Context& cx) { return read_settings_file(cx, kOptionsFileName, check_options_bytes); }
+bool read_options_file(Context& cx) {
+    return read_settings_file(cx, kOptionsFileName, check_options_bytes);
+}
 
 void write_options_file(Context& cx) {
     ProgramState& st = cx.st;

@@ -10,15 +10,16 @@
 
 namespace korvex {
 
-u8 run_settings_menu(Context& cx, const char* title, std::span<const SettingsMenuItem> items, u8 initial,
-                     bool clear_help) {
+u8 run_settings_menu(Context& cx, const char* title, std::span<const SettingsMenuItem> items,
+                     u8 initial, bool clear_help) {
     if (clear_help) clear_row(cx, 23);
     clear_row(cx, 22);
     put_string_at(cx, 22, 0, title);
     return run_drawn_menu(cx, title, items, initial);
 }
 
-u8 run_drawn_menu(Context& cx, const char* title, std::span<const SettingsMenuItem> items, u8 initial) {
+u8 run_drawn_menu(Context& cx, const char* title, std::span<const SettingsMenuItem> items,
+                  u8 initial) {
     MenuBar menu;
     menu.title = title;
     std::string help;

@@ -18,10 +18,11 @@ struct SettingsMenuItem {
 
 // Clears row 22 (and 23 when clear_help), writes the title at (22, 0) and
 // runs the bar menu; returns the chosen item.
-u8 run_settings_menu(Context& cx, const char* title, std::span<const SettingsMenuItem> items, u8 initial,
-                     bool clear_help = true);
+u8 run_settings_menu(Context& cx, const char* title, std::span<const SettingsMenuItem> items,
+                     u8 initial, bool clear_help = true);
 // The same on a title the caller has drawn.
-u8 run_drawn_menu(Context& cx, const char* title, std::span<const SettingsMenuItem> items, u8 initial);
+u8 run_drawn_menu(Context& cx, const char* title, std::span<const SettingsMenuItem> items,
+                  u8 initial);
 
 int put_inverse_at(Context& cx, int row, int col, const char* text);
 void clear_row(Context& cx, int row);

@@ -23,7 +23,8 @@ static_assert(kSettingsChars.size() == kAcceptAll);
 
 bool accepted(u8 ch, u8 accepted_count) {
     if (ch == 0) return false;
-    return kSettingsChars.substr(0, accepted_count).find(static_cast<char>(ch)) != std::string_view::npos;
+    return kSettingsChars.substr(0, accepted_count).find(static_cast<char>(ch)) !=
+           std::string_view::npos;
 }
 
 void show_char(Context& cx, char ch) {

@@ -24,8 +24,8 @@ struct NumberDialog {
 
 constexpr NumberDialog kCacheDialog{"ENTER NEW PRE-STORE LENGTH THEN PRESS \"Enter\"",
                                     "PRE-STORE CACHE LENGTH (1-50): __", 31, 2, false};
-constexpr NumberDialog kLenDialog{"ENTER NEW RECORD LENGTH THEN PRESS \"Enter\"", "RECORD LENGTH: _____", 15, 5,
-                                  false};
+constexpr NumberDialog kLenDialog{"ENTER NEW RECORD LENGTH THEN PRESS \"Enter\"",
+                                  "RECORD LENGTH: _____", 15, 5, false};
 constexpr NumberDialog kFreqDialog{"ENTER NEW SAMPLING DIVISOR THEN PRESS \"Enter\"",
                                    "SAMPLE FREQUENCY DIVISOR (1-9): _", 32, 1, true};
 
@@ -40,8 +40,9 @@ bool run_number_dialog(Context& cx, const NumberDialog& d, Check check, u32& val
         put_inverse_at(cx, 24, 10, d.prompt);
         if (d.example_line) {
             clear_row(cx, 23);
-            put_string_at(cx, 23, 0,
-                          "Example: 1=Read every packet, 2=Every 2nd packet, 3=Every 3rd packet, etc...");
+            put_string_at(
+                cx, 23, 0,
+                "Example: 1=Read every packet, 2=Every 2nd packet, 3=Every 3rd packet, etc...");
             clear_row(cx, 22);
             clear_row(cx, 21);
         } else {
@@ -107,8 +108,9 @@ void show_capture_values(Context& cx) {
 
 void set_prestore_length(Context& cx) {
     u32 v = 0;
-    if (run_number_dialog(cx, kCacheDialog,
-                          [&](u32 x) { return prestore_length_problem(x, cx.st.record_length); }, v))
+    if (run_number_dialog(
+            cx, kCacheDialog,
+            [&](u32 x) { return prestore_length_problem(x, cx.st.record_length); }, v))
         cx.st.prestore_length = static_cast<u16>(v);
 }
 
@@ -116,13 +118,17 @@ void set_record_length(Context& cx) {
     u32 v = 0;
     if (run_number_dialog(
             cx, kLenDialog,
-            [&](u32 x) { return record_length_problem(x, cx.st.prestore_length, cx.st.frame_capacity); }, v))
+            [&](u32 x) {
+                return record_length_problem(x, cx.st.prestore_length, cx.st.frame_capacity);
+            },
+            v))
         cx.st.record_length = static_cast<u16>(v);
 }
 
 void set_sample_divisor(Context& cx) {
     u32 v = 0;
-    if (run_number_dialog(cx, kFreqDialog, sample_divisor_problem, v)) cx.st.sample_divisor = static_cast<u8>(v);
+    if (run_number_dialog(cx, kFreqDialog, sample_divisor_problem, v))
+        cx.st.sample_divisor = static_cast<u8>(v);
 }
 
 void choose_trigger_source(Context& cx) {
@@ -132,8 +138,9 @@ void choose_trigger_source(Context& cx) {
         {42, 5, 0x02, "Initiate data capture via remote connected to serial port #1"},
         {49, 5, 0x03, "Initiate data capture via remote connected to serial port #2"},
     };
-    cx.st.trigger_source = run_settings_menu(cx, "TRIGGER:  Space Bar  T-Code or Space Bar  Com1:  Com2:", kItems,
-                                             cx.st.trigger_source & 3);
+    cx.st.trigger_source =
+        run_settings_menu(cx, "TRIGGER:  Space Bar  T-Code or Space Bar  Com1:  Com2:", kItems,
+                          cx.st.trigger_source & 3);
     set_remote_ports(cx);
     cx.st.status = kStatusOk;
 }
@@ -143,8 +150,8 @@ void choose_graphic_printer(Context& cx) {
         {18, 5, 0x12, "Print graphs on Epson MX,RX,FX compatible graphics printer"},
         {25, 11, 0x23, "Print graphs on HP LaserJet compatible laser printer"},
     };
-    cx.st.graphic_printer =
-        run_settings_menu(cx, "Graphic Printer:  Epson  HP LaserJet", kItems, cx.st.graphic_printer ? 1 : 0);
+    cx.st.graphic_printer = run_settings_menu(cx, "Graphic Printer:  Epson  HP LaserJet", kItems,
+                                              cx.st.graphic_printer ? 1 : 0);
     cx.st.status = kStatusOk;
 }
 

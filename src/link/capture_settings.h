@@ -20,6 +20,7 @@ void set_sample_divisor(Context& cx);
 void choose_trigger_source(Context& cx);
 void choose_graphic_printer(Context& cx);
 
-inline constexpr const char* kTriggerSourceTexts[4] = {"Space Bar", "T-Code or Space Bar", "Com1:", "Com2:"};
+inline constexpr const char* kTriggerSourceTexts[4] = {"Space Bar", "T-Code or Space Bar",
+                                                       "Com1:", "Com2:"};
 
 }  // namespace korvex

@@ -11,11 +11,11 @@ struct OptionsState {
     u8 update_rate = 1;  // 0 Fast, 1 Normal; not stored, every run starts Normal
 
     // Capture settings (stored in the options file).
-    u8 trigger_source = 0;        // 0 Space Bar, 1 T-Code or Space Bar, 2 Com1:, 3 Com2:
-    u16 prestore_length = 16;     // P: frames in the pre-store ring
-    u16 record_length = 65535;    // R: frames in one record, ring included
-    u8 sample_divisor = 1;        // one good frame in this many is shown and stored
-    u8 graphic_printer = 0;       // 0 Epson, otherwise HP LaserJet
+    u8 trigger_source = 0;      // 0 Space Bar, 1 T-Code or Space Bar, 2 Com1:, 3 Com2:
+    u16 prestore_length = 16;   // P: frames in the pre-store ring
+    u16 record_length = 65535;  // R: frames in one record, ring included
+    u8 sample_divisor = 1;      // one good frame in this many is shown and stored
+    u8 graphic_printer = 0;     // 0 Epson, otherwise HP LaserJet
 
     // Capture geometry derived from the settings and the frame length.
     u16 frame_capacity = 0;

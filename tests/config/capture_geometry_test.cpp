@@ -1,8 +1,9 @@
 // How the capture memory divides into frame slots, and the checks of the
 // capture-setting dialogs.
+#include "link/capture_geometry.h"
+
 #include <gtest/gtest.h>
 
-#include "link/capture_geometry.h"
 #include "link/capture_settings.h"
 #include "support/test_machine.h"
 
@@ -94,14 +95,16 @@ TEST(CaptureSettingChecks, FirstFailingCheckWins) {
         {"pre-store 1", msg(prestore_length_problem(1, 100)), ok},
         {"pre-store 50", msg(prestore_length_problem(50, 100)), ok},
         {"pre-store 51", msg(prestore_length_problem(51, 100)), "PRESTORE MUST BE LESS THAN 50"},
-        {"pre-store = record", msg(prestore_length_problem(30, 30)), "LENGTH MUST BE LESS THAN RECORD LENGTH"},
+        {"pre-store = record", msg(prestore_length_problem(30, 30)),
+         "LENGTH MUST BE LESS THAN RECORD LENGTH"},
         {"pre-store 60 >= record 40", msg(prestore_length_problem(60, 40)),
          "LENGTH MUST BE LESS THAN RECORD LENGTH"},
         {"record 1, pre-store 1", msg(record_length_problem(1, 1, 655)),
          "LENGTH MUST BE GREATER THAN FRAME PRE-STORE VALUE"},
         {"record = pre-store", msg(record_length_problem(16, 16, 655)),
          "LENGTH MUST BE GREATER THAN FRAME PRE-STORE VALUE"},
-        {"record 1, pre-store 0", msg(record_length_problem(1, 0, 655)), "LENGTH MUST BE GREATER THAN 1"},
+        {"record 1, pre-store 0", msg(record_length_problem(1, 0, 655)),
+         "LENGTH MUST BE GREATER THAN 1"},
         {"record at capacity", msg(record_length_problem(655, 16, 655)), ok},
         {"record above capacity", msg(record_length_problem(656, 16, 655)),
          "LENGTH CANNOT BE GREATER THAN FRAME CAPACITY"},

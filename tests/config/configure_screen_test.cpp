@@ -54,7 +54,8 @@ TEST(ConfigureScreen, ShowsTheSettingsOfTheFile) {
     EXPECT_EQ(at(6, 1, 29), "Data directory path: D:\\CARS ");
     EXPECT_EQ(at(8, 1, 16), "Report subtitle:");
     EXPECT_EQ(at(9, 2, 6), "Bay 3 ");
-    EXPECT_EQ(at(22, 0, 74), "CONFIGURE:  Communication  Directory  Exit  Length  Printer  Subtitle  Vin");
+    EXPECT_EQ(at(22, 0, 74),
+              "CONFIGURE:  Communication  Directory  Exit  Length  Printer  Subtitle  Vin");
     EXPECT_EQ(static_cast<u8>(s[1 * 81 + 39]), 0xD1);
     EXPECT_EQ(static_cast<u8>(s[3 * 81 + 39]), 0xC5);
     EXPECT_EQ(static_cast<u8>(s[5 * 81 + 39]), 0xC1);
@@ -215,8 +216,10 @@ TEST(ConfigureScreen, MissingOrDamagedFileShowsOnlyTheLabels) {
     };
     for (const Case& c : cases) {
         ConfigureBench b;
-        if (c.damage) c.damage(b.dos.tools["GMDFLT.DAT"]);
-        else b.dos.tools.erase("GMDFLT.DAT");
+        if (c.damage)
+            c.damage(b.dos.tools["GMDFLT.DAT"]);
+        else
+            b.dos.tools.erase("GMDFLT.DAT");
         const auto before = b.dos.tools;
         b.keys.esc();
         EXPECT_EQ(b.run(), 0) << c.what;

@@ -11,8 +11,8 @@ namespace {
 // Yellow on blue, steady prompts, sound off, metric, Com2: trigger,
 // pre-store 8, record 300, scheme 2, HP LaserJet, every 4th frame.
 const std::vector<u8> kShopOptions = {
-    'G', 'M', 'O', 'P', 'T', 'N', '.', 'D', 'A', 'T',
-    0x1E, 0x00, 0x00, 0x01, 0x03, 0x08, 0x00, 0x2C, 0x01, 0x02, 0x01, 0x04,
+    'G',  'M',  'O',  'P',  'T',  'N',  '.',  'D',  'A',  'T',  0x1E,
+    0x00, 0x00, 0x01, 0x03, 0x08, 0x00, 0x2C, 0x01, 0x02, 0x01, 0x04,
 };
 
 TEST(OptionsFile, AppliedAtStartUp) {
@@ -60,12 +60,14 @@ TEST(OptionsFile, RefusedFilesLeaveTheBuiltInValues) {
     } cases[] = {
         {"missing", {}, "ERROR=> CANNOT FIND GMOPTN.DAT"},
         {"configuration file under this name",
-         {'G', 'M', 'D', 'F', 'L', 'T', '.', 'D', 'A', 'T', 0x1E, 0, 0, 1, 3, 8, 0, 0x2C, 1, 2, 1, 4},
+         {'G', 'M', 'D', 'F', 'L', 'T', '.',  'D', 'A', 'T', 0x1E,
+          0,   0,   1,   3,   8,   0,   0x2C, 1,   2,   1,   4},
          "ERROR=> FILE ID MISMATCH IN GMOPTN.DAT"},
         {"truncated", std::vector<u8>(kShopOptions.begin(), kShopOptions.begin() + 15),
          "ERROR=> DATA ERROR IN GMOPTN.DAT"},
         {"trigger source 9",
-         {'G', 'M', 'O', 'P', 'T', 'N', '.', 'D', 'A', 'T', 0x1E, 0, 0, 1, 9, 8, 0, 0x2C, 1, 2, 1, 4},
+         {'G', 'M', 'O', 'P', 'T', 'N', '.',  'D', 'A', 'T', 0x1E,
+          0,   0,   1,   9,   8,   0,   0x2C, 1,   2,   1,   4},
          "ERROR=> DATA ERROR IN GMOPTN.DAT"},
     };
     for (const Case& c : cases) {

@@ -77,17 +77,45 @@ struct ColourCase {
 TEST(OptionsScreen, ColourRules) {
     const ColourCase cases[] = {
         {"light blue on blue is accepted", 0x17,
-         [](auto& b) { b.keys.type("f"); arrows(b, kRight, 2); b.keys.enter(); }, 0x19, false},
+         [](auto& b) {
+             b.keys.type("f");
+             arrows(b, kRight, 2);
+             b.keys.enter();
+         },
+         0x19, false},
         {"blue on blue is refused, then the menu runs again", 0x17,
-         [](auto& b) { b.keys.type("f"); arrows(b, kLeft, 6); b.keys.enter(); b.keys.esc(); b.keys.enter(); },
+         [](auto& b) {
+             b.keys.type("f");
+             arrows(b, kLeft, 6);
+             b.keys.enter();
+             b.keys.esc();
+             b.keys.enter();
+         },
          0x17, true},
         {"background equal to the foreground is refused", 0x14,
-         [](auto& b) { b.keys.type("br"); b.keys.esc(); b.keys.type("c"); }, 0x34, true},
-        {"choosing a background clears the blink bit", 0x9E, [](auto& b) { b.keys.type("bg"); }, 0x2E, false},
+         [](auto& b) {
+             b.keys.type("br");
+             b.keys.esc();
+             b.keys.type("c");
+         },
+         0x34, true},
+        {"choosing a background clears the blink bit", 0x9E, [](auto& b) { b.keys.type("bg"); },
+         0x2E, false},
         {"a blink bit is no background colour", 0x9E,
-         [](auto& b) { b.keys.type("f"); arrows(b, kLeft, 5); b.keys.enter(); }, 0x99, false},
+         [](auto& b) {
+             b.keys.type("f");
+             arrows(b, kLeft, 5);
+             b.keys.enter();
+         },
+         0x99, false},
         {"blue on blinking blue is refused", 0x9E,
-         [](auto& b) { b.keys.type("f"); arrows(b, kLeft, 13); b.keys.enter(); b.keys.esc(); b.keys.enter(); },
+         [](auto& b) {
+             b.keys.type("f");
+             arrows(b, kLeft, 13);
+             b.keys.enter();
+             b.keys.esc();
+             b.keys.enter();
+         },
          0x9E, true},
     };
     for (const ColourCase& c : cases) {
@@ -167,13 +195,34 @@ struct DialogCase {
 TEST(OptionsScreen, CaptureSettingDialogs) {
     const DialogCase cases[] = {
         {"pre-store 50 is accepted", "c", {"50"}, 50, 2621, 1, nullptr},
-        {"pre-store 51", "c", {"51", "<esc>", "<esc>"}, 16, 2621, 1, "PRESTORE MUST BE LESS THAN 50"},
+        {"pre-store 51",
+         "c",
+         {"51", "<esc>", "<esc>"},
+         16,
+         2621,
+         1,
+         "PRESTORE MUST BE LESS THAN 50"},
         {"pre-store 0", "c", {"0", "<esc>", "7"}, 7, 2621, 1, "LENGTH MUST BE GREATER THAN 0"},
-        {"record 1 with pre-store 1", "l", {"1", "<esc>", "<esc>"}, 1, 2621, 1,
+        {"record 1 with pre-store 1",
+         "l",
+         {"1", "<esc>", "<esc>"},
+         1,
+         2621,
+         1,
          "LENGTH MUST BE GREATER THAN FRAME PRE-STORE VALUE"},
-        {"record above the capacity", "l", {"2622", "<esc>", "<esc>"}, 16, 2621, 1,
+        {"record above the capacity",
+         "l",
+         {"2622", "<esc>", "<esc>"},
+         16,
+         2621,
+         1,
          "LENGTH CANNOT BE GREATER THAN FRAME CAPACITY"},
-        {"record of five nines", "l", {"99999", "<esc>", "<esc>"}, 16, 2621, 1,
+        {"record of five nines",
+         "l",
+         {"99999", "<esc>", "<esc>"},
+         16,
+         2621,
+         1,
          "LENGTH CANNOT BE GREATER THAN FRAME CAPACITY"},
         {"record at the capacity", "l", {"2621"}, 16, 2621, 1, nullptr},
         {"record 500", "l", {"500"}, 16, 500, 1, nullptr},
@@ -197,8 +246,10 @@ TEST(OptionsScreen, CaptureSettingDialogs) {
         EXPECT_EQ(b.st.prestore_length, c.prestore) << c.what;
         EXPECT_EQ(b.st.record_length, c.record) << c.what;
         EXPECT_EQ(b.st.sample_divisor, c.divisor) << c.what;
-        if (c.message != nullptr) EXPECT_TRUE(b.keys.was_shown(std::string("ERROR=> ") + c.message)) << c.what;
-        else EXPECT_FALSE(b.keys.was_shown("ERROR=>")) << c.what;
+        if (c.message != nullptr)
+            EXPECT_TRUE(b.keys.was_shown(std::string("ERROR=> ") + c.message)) << c.what;
+        else
+            EXPECT_FALSE(b.keys.was_shown("ERROR=>")) << c.what;
         EXPECT_EQ(b.keys.pending(), 0u) << c.what;
     }
 }

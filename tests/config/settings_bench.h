@@ -18,7 +18,7 @@ namespace korvex::test {
 
 // Keys by scan code and character; every read records the screen as it stood.
 class SnapKeyboard : public platform::Keyboard {
-public:
+  public:
     explicit SnapKeyboard(const platform::TextVideo& v) : video_(v) {}
     void push(u8 scan, u8 ch = 0) { keys_.push_back({scan, ch}); }
     // Characters as the terminal backend sends them; letters and digits carry
@@ -40,7 +40,8 @@ public:
     platform::Key read_key() override {
         std::string screen;
         for (int r = 0; r < platform::kRows; ++r) {
-            for (int c = 0; c < platform::kCols; ++c) screen += static_cast<char>(video_.read_cell(r, c).ch);
+            for (int c = 0; c < platform::kCols; ++c)
+                screen += static_cast<char>(video_.read_cell(r, c).ch);
             screen += '\n';
         }
         seen_.push_back(screen);
@@ -60,12 +61,12 @@ public:
                            [&](const std::string& s) { return s.find(text) != std::string::npos; });
     }
     int times_shown(const std::string& text) const {
-        return static_cast<int>(std::count_if(seen_.begin(), seen_.end(), [&](const std::string& s) {
-            return s.find(text) != std::string::npos;
-        }));
+        return static_cast<int>(
+            std::count_if(seen_.begin(), seen_.end(),
+                          [&](const std::string& s) { return s.find(text) != std::string::npos; }));
     }
 
-private:
+  private:
     const platform::TextVideo& video_;
     std::deque<platform::Key> keys_;
     std::vector<std::string> seen_;
@@ -74,7 +75,7 @@ private:
 // GM_TOOLS in memory: names are compared in upper case; any directory whose
 // last part is GM_TOOLS is the tools directory, every other one the start.
 class ToolsDos : public NoDos {
-public:
+  public:
     std::map<std::string, std::vector<u8>> tools;  // upper-case name -> contents
     bool tools_exist = true;
     bool writes_store_nothing = false;
@@ -107,14 +108,16 @@ public:
         handle = 5;
         return 0;
     }
-    int read(std::uint16_t, std::uint8_t* buffer, std::uint16_t count, std::uint16_t& got) override {
+    int read(std::uint16_t, std::uint8_t* buffer, std::uint16_t count,
+             std::uint16_t& got) override {
         const auto& f = tools[open_name_];
         got = static_cast<std::uint16_t>(std::min<std::size_t>(count, f.size() - read_pos_));
         std::copy_n(f.begin() + static_cast<long>(read_pos_), got, buffer);
         read_pos_ += got;
         return 0;
     }
-    int write(std::uint16_t, const std::uint8_t* buffer, std::uint16_t count, std::uint16_t& put) override {
+    int write(std::uint16_t, const std::uint8_t* buffer, std::uint16_t count,
+              std::uint16_t& put) override {
         put = writes_store_nothing ? 0 : count;
         auto& f = tools[open_name_];
         f.insert(f.end(), buffer, buffer + put);
@@ -128,7 +131,7 @@ public:
         return slash == std::string::npos ? s : s.substr(slash + 1);
     }
 
-private:
+  private:
     bool in_tools_ = false;
     std::string open_name_;
     std::size_t read_pos_ = 0;
@@ -151,7 +154,8 @@ struct SettingsBench {
     }
     std::string row_text(int row) const {
         std::string s;
-        for (int c = 0; c < platform::kCols; ++c) s += static_cast<char>(video.read_cell(row, c).ch);
+        for (int c = 0; c < platform::kCols; ++c)
+            s += static_cast<char>(video.read_cell(row, c).ch);
         return s;
     }
     std::vector<u8> file(const std::string& name) { return dos.tools[name]; }

@@ -1,10 +1,10 @@
 // The two settings files byte for byte: hand-written images against the
 // builders, and the refusal of short or damaged images.
+#include "config/settings_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "config/settings_bytes.h"
 
 namespace korvex {
 namespace {
@@ -14,8 +14,12 @@ std::vector<u8> bytes_of(std::initializer_list<std::vector<u8>> parts) {
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
-std::vector<u8> text(const char* s) { return std::vector<u8>(s, s + std::char_traits<char>::length(s)); }
-std::vector<u8> zeros(std::size_t n) { return std::vector<u8>(n, 0); }
+std::vector<u8> text(const char* s) {
+    return std::vector<u8>(s, s + std::char_traits<char>::length(s));
+}
+std::vector<u8> zeros(std::size_t n) {
+    return std::vector<u8>(n, 0);
+}
 
 // GMDFLT.DAT as shipped: the demo VIN, 66 lines, vehicle on Lpt2, printer on
 // Lpt1, no data directory, no subtitle.
@@ -32,10 +36,16 @@ const std::vector<u8> kDefaultConfig = bytes_of({
 
 // Every field set: Lpt3 for the cable, Com1 for the printer.
 const std::vector<u8> kShopConfig = bytes_of({
-    text("GMDFLT.DAT"), text("1G1YY2186H5100001"), {0x00},
-    {66}, {0x02}, {0x03},
-    text("C:\\KORVEX\\DATA"), zeros(41 - 14),
-    text("JOE'S GARAGE, BAY 3"), zeros(71 - 19),
+    text("GMDFLT.DAT"),
+    text("1G1YY2186H5100001"),
+    {0x00},
+    {66},
+    {0x02},
+    {0x03},
+    text("C:\\KORVEX\\DATA"),
+    zeros(41 - 14),
+    text("JOE'S GARAGE, BAY 3"),
+    zeros(71 - 19),
 });
 
 const std::vector<u8> kDefaultOptions = bytes_of({
@@ -53,11 +63,17 @@ const std::vector<u8> kDefaultOptions = bytes_of({
 });
 
 const std::vector<u8> kShopOptions = bytes_of({
-    text("GMOPTN.DAT"), {0x9E},  // yellow on blue, blinking
-    {0x00}, {0x01}, {0x01}, {0x03},
+    text("GMOPTN.DAT"),
+    {0x9E},  // yellow on blue, blinking
+    {0x00},
+    {0x01},
+    {0x01},
+    {0x03},
     {0x32, 0x00},  // pre-store 50
     {0xE8, 0x03},  // record 1000
-    {0x03}, {0x01}, {0x09},
+    {0x03},
+    {0x01},
+    {0x09},
 });
 
 TEST(SettingsBytes, ConfigurationImagesAreByteExact) {
@@ -148,7 +164,8 @@ TEST(SettingsBytes, DamagedConfigurationIsRefused) {
         std::vector<u8> image = kDefaultConfig;
         image.resize(200, 0);
         if (c.offset != kNone) image[c.offset] = c.value;
-        EXPECT_EQ(check_configuration_bytes(image.data(), c.length).error, c.expected_error) << c.what;
+        EXPECT_EQ(check_configuration_bytes(image.data(), c.length).error, c.expected_error)
+            << c.what;
     }
 }
 
@@ -192,7 +209,8 @@ TEST(SettingsBytes, RecordMustEndAfterTheRing) {
         v.prestore_length = c.prestore;
         v.record_length = c.record;
         const auto b = options_bytes(v);
-        EXPECT_EQ(check_options_bytes(b.data(), b.size()).ok(), c.ok) << c.prestore << "/" << c.record;
+        EXPECT_EQ(check_options_bytes(b.data(), b.size()).ok(), c.ok)
+            << c.prestore << "/" << c.record;
     }
 }
 

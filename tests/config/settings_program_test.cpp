@@ -16,10 +16,16 @@ constexpr const char* kToMainMenu = "key Enter\nkey 2\nkey Enter\nkey Enter\n";
 // Main-menu Exit, then the start menu's EXIT.
 constexpr const char* kOut = "key e\nkey 3\n";
 
-std::string at(const test::ScreenRows& rows, int row, int col, std::size_t n) { return rows[row].substr(col, n); }
+std::string at(const test::ScreenRows& rows, int row, int col, std::size_t n) {
+    return rows[row].substr(col, n);
+}
 
-std::string bytes(const std::array<u8, 143>& a) { return std::string(a.begin(), a.end()); }
-std::string bytes(const std::array<u8, 22>& a) { return std::string(a.begin(), a.end()); }
+std::string bytes(const std::array<u8, 143>& a) {
+    return std::string(a.begin(), a.end());
+}
+std::string bytes(const std::array<u8, 22>& a) {
+    return std::string(a.begin(), a.end());
+}
 
 TEST(SettingsProgram, ConfigureSavesTheChangesByteExact) {
     ProgramRun run;
@@ -60,7 +66,8 @@ TEST(SettingsProgram, ConfigureSavesTheChangesByteExact) {
 TEST(SettingsProgram, ConfigureWithoutChangesWritesNothing) {
     ProgramRun run;
     ASSERT_TRUE(run.put_shipped_tools());
-    const ProgramResult r = run.run(std::string(kToMainMenu) + "key c\nkey c\nkey Enter\nkey e\n" + kOut);
+    const ProgramResult r =
+        run.run(std::string(kToMainMenu) + "key c\nkey c\nkey Enter\nkey e\n" + kOut);
     ASSERT_EQ(r.exit_code, 0) << r.text();
     EXPECT_EQ(r.files_written.count("GM_TOOLS/GMDFLT.DAT"), 0u);
 }
@@ -69,7 +76,8 @@ TEST(SettingsProgram, PortsTakeEffectAtOnceEvenWithoutSaving) {
     ProgramRun run;
     ASSERT_TRUE(run.put_shipped_tools());
     const std::string shipped = run.read_file("GM_TOOLS/GMDFLT.DAT");
-    const ProgramResult r = run.run(std::string(kToMainMenu) + "key c\nkey c\nkey 3\nkey p\nkey 4\nkey e\nkey n\n" + kOut);
+    const ProgramResult r = run.run(std::string(kToMainMenu) +
+                                    "key c\nkey c\nkey 3\nkey p\nkey 4\nkey e\nkey n\n" + kOut);
     ASSERT_EQ(r.exit_code, 0) << r.text();
     EXPECT_EQ(r.files_written.count("GM_TOOLS/GMDFLT.DAT"), 0u);
     EXPECT_EQ(run.read_file("GM_TOOLS/GMDFLT.DAT"), shipped);
@@ -79,7 +87,8 @@ TEST(SettingsProgram, PortsTakeEffectAtOnceEvenWithoutSaving) {
 
 TEST(SettingsProgram, OptionsReachTheFileAtTheOrderlyExitOnly) {
     // Blue background, Com1: trigger, record of 500 frames.
-    const std::string changes = "key o\nkey b\nkey Right\nkey Enter\nkey t\nkey 1\nkey l\ntype 500\nkey Enter\nkey e\n";
+    const std::string changes =
+        "key o\nkey b\nkey Right\nkey Enter\nkey t\nkey 1\nkey l\ntype 500\nkey Enter\nkey e\n";
     {
         ProgramRun run;
         ASSERT_TRUE(run.put_shipped_tools());
@@ -95,7 +104,8 @@ TEST(SettingsProgram, OptionsReachTheFileAtTheOrderlyExitOnly) {
     {
         ProgramRun run;
         ASSERT_TRUE(run.put_shipped_tools());
-        const ProgramResult r = run.run(std::string(kToMainMenu) + changes);  // the script just ends
+        const ProgramResult r =
+            run.run(std::string(kToMainMenu) + changes);  // the script just ends
         EXPECT_EQ(r.exit_code, 3);
         EXPECT_EQ(r.files_written.count("GM_TOOLS/GMOPTN.DAT"), 0u);
     }
@@ -105,11 +115,12 @@ TEST(SettingsProgram, MonochromeAndCaptureRefusalsOnTheOptionsScreen) {
     ProgramRun run;
     ASSERT_TRUE(run.put_shipped_tools());
     run.inert().set_equipment_word(0x0030);
-    const ProgramResult r = run.run(std::string(kToMainMenu) +
-                                    "key o\nkey f\ndump\nkey Esc\n"
-                                    "key c\ntype 51\nkey Enter\ndump\nkey Esc\nkey Esc\n"
-                                    "key q\ntype 0\nkey Enter\ndump\nkey Esc\ntype 4\nkey Enter\nkey e\n" +
-                                    kOut);
+    const ProgramResult r =
+        run.run(std::string(kToMainMenu) +
+                "key o\nkey f\ndump\nkey Esc\n"
+                "key c\ntype 51\nkey Enter\ndump\nkey Esc\nkey Esc\n"
+                "key q\ntype 0\nkey Enter\ndump\nkey Esc\ntype 4\nkey Enter\nkey e\n" +
+                kOut);
     ASSERT_EQ(r.exit_code, 0) << r.text();
     ASSERT_GE(r.dumps.size(), 3u);
     EXPECT_EQ(at(r.dumps[0], 24, 0, 44), "ERROR=> OPTION VALID WITH COLOR DISPLAY ONLY");
