@@ -26,7 +26,7 @@ struct ShellState {
     char start_drive = 'C';
     char data_drive = 'C';
     std::array<char, 65> start_dir{};  // "\" + current directory at start, NUL-terminated
-    std::array<char, 9> today_date{};  // "m/d/yy$"
+    std::array<char, 10> today_date{};  // "m/d/yy$", up to 8 characters and "$", NUL-terminated
     u8 vehicle_data_unsaved = 0;
     u8 command_running = 0;
     u8 options_read = 0;           // the options file was read at start (written back at exit)
