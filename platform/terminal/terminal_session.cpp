@@ -1,6 +1,8 @@
 #include "platform/terminal/terminal_session.h"
 
 #include <curses.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <signal.h>
 #include <term.h>
 #include <termios.h>
@@ -52,6 +54,9 @@ bool TerminalSession::available() { return ::isatty(STDIN_FILENO) && ::isatty(ST
 
 TerminalSession::TerminalSession() {
     g_have_modes = ::tcgetattr(STDIN_FILENO, &g_saved_modes) == 0;
+    // Line characters and arrows need a UTF-8 character set; C.UTF-8 is always there.
+    ::setlocale(LC_ALL, "");
+    if (std::strcmp(::nl_langinfo(CODESET), "UTF-8") != 0) ::setlocale(LC_CTYPE, "C.UTF-8");
     initscr();
     cbreak();
     noecho();

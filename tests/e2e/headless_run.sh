@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The built program headless: keys from a script, dumps to a file, the exit
+# status of a normal end (0), of a script that runs out (3) and of a bad
+# script (2, with the line named).
+# Usage: headless_run.sh KORVEX_BINARY SHIPPED_GM_TOOLS FIXTURE_GM_TOOLS
+set -euo pipefail
+korvex=$1 shipped=$2 fixture=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/korvex-headless-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+if [ -f "$shipped/GMDFLT.DAT" ]; then cp -r "$shipped" "$work/GM_TOOLS"; else cp -r "$fixture" "$work/GM_TOOLS"; fi
+cd "$work"
+fail() { echo "FAIL: $1"; [ -f dump.txt ] && cat dump.txt; exit 1; }
+separator=$(printf '=%.0s' $(seq 80))
+
+printf '# title, start menu, exit\nkey Enter\ndump\nkey 3\n' > keys.txt
+rc=0; "$korvex" --headless --keys keys.txt --dump dump.txt || rc=$?
+[ "$rc" = 0 ] || fail "exit status $rc after 3"
+[ "$(grep -c "^$separator\$" dump.txt)" = 2 ] || fail "expected the script's dump and the final one"
+[ "$(wc -l < dump.txt)" = 52 ] || fail "a dump is 25 rows and a separator"
+sed -n 6p dump.txt | grep -q "^                                  SELECT OPTION " || fail "start menu not in the first dump"
+sed -n 27p dump.txt | grep -q "^Thank you for using KORVEX" || fail "farewell not on row 0 of the final dump"
+
+printf 'key Enter\n' > short.txt
+rc=0; "$korvex" --headless --keys short.txt --dump dump.txt || rc=$?
+[ "$rc" = 3 ] || fail "exit status $rc when the script ran out"
+sed -n 6p dump.txt | grep -q "SELECT OPTION" || fail "the final dump shows where the program waited"
+
+printf 'key Enter\nkey Foo\n' > bad.txt
+rc=0; err=$("$korvex" --headless --keys bad.txt 2>&1) || rc=$?
+[ "$rc" = 2 ] || fail "exit status $rc for a bad script"
+echo "$err" | grep -q "line 2: unknown key \"Foo\"" || fail "no clear message for a bad script: $err"
+
+"$korvex" --version | grep -qx "KORVEX Plus 2.85" || fail "--version"
+echo "PASS"
