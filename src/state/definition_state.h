@@ -87,8 +87,8 @@ struct DefinitionState : SystemDefinition {
     u16 master_image_length = 0;
 
     // The current trouble-code text set, '$'-ended texts copied by
-    // select_code_texts; 8215 bytes hold the larger set.
-    std::array<char, 8215> code_texts{};
+    // select_code_texts; 8215 bytes hold the larger set, one more keeps a NUL after it.
+    std::array<char, 8216> code_texts{};
 
     std::array<u8, kFrameBufferSize> current_frame{};
     std::array<u8, kFrameBufferSize> previous_frame{};

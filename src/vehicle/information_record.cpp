@@ -16,6 +16,25 @@ namespace {
 
 constexpr const char* kInformationFile = "GMSYST.INF";
 
+// put_string ends a text at "$", which an information line may hold: the
+// sign itself goes straight into its cell.
+void put_line(Context& cx, const std::string& line) {
+    auto& st = cx.st;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t dollar = line.find('$', start);
+        const std::string part = line.substr(start, dollar == std::string::npos ? std::string::npos : dollar - start);
+        put_string(cx, part.c_str());
+        if (dollar == std::string::npos) break;
+        const int col = st.cursor_col + static_cast<int>(part.size());
+        if (st.quiet == 0) cx.pf.video.write_cell(st.cursor_row, col, '$', effective_attr(st));
+        if (col + 1 >= platform::kCols) break;
+        st.cursor_col = static_cast<u8>(col + 1);
+        start = dollar + 1;
+    }
+    st.cursor_col = 0;
+}
+
 void show_lines(Context& cx, std::vector<std::string>& lines) {
     auto& st = cx.st;
     const u8 saved_direct = st.direct_video;
@@ -24,7 +43,7 @@ void show_lines(Context& cx, std::vector<std::string>& lines) {
         // Lines past the last screen row are not shown.
         if (st.cursor_row >= platform::kRows) break;
         st.cursor_col = 0;
-        put_string(cx, line.c_str());
+        put_line(cx, line);
         ++st.cursor_row;
     }
     st.direct_video = saved_direct;

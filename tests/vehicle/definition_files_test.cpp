@@ -198,11 +198,11 @@ std::vector<u8> information_file(const std::vector<std::vector<std::string>>& re
 TEST_F(DefinitionFiles, InformationRecordIsShownLineByLine) {
     // The first record is long enough that record 3 begins in the second block.
     b.dos.tools["GMSYST.INF"] = information_file(
-        {{"Coolant temperature."}, {"Engine speed from the reference pulses.", "Idle: 600-900 RPM."}, {"Last."}}, 0);
+        {{"Coolant temperature."}, {"Engine speed from the reference pulses.", "Idle: 600-900 RPM, $ and $$ kept."}, {"Last."}}, 0);
     b.st.cursor_row = 5;
     EXPECT_EQ(show_information_record(b.cx, 2), kStatusOk);
     EXPECT_EQ(b.row_text(5).substr(0, 40), "Engine speed from the reference pulses. ");
-    EXPECT_EQ(b.row_text(6).substr(0, 19), "Idle: 600-900 RPM. ");
+    EXPECT_EQ(b.row_text(6).substr(0, 34), "Idle: 600-900 RPM, $ and $$ kept. ");
     EXPECT_EQ(b.row_text(7).substr(0, 5), "     ");
     EXPECT_EQ(b.st.cursor_row, 7);
     EXPECT_EQ(b.dos.open_handles, 0);
