@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -485,6 +486,26 @@ int PosixDos::remove(const std::string& name) {
     if (is_dir(path)) return dos_error::kAccessDenied;
     return impl_->attempt(DosOp::kRemove, false, t.drive, path,
                           [&] { return ::unlink(path.c_str()) == 0 ? 0 : errno; });
+}
+
+// DOS 56h: within one drive, and never over an existing name.
+int PosixDos::rename(const std::string& from, const std::string& to) {
+    auto f = impl_->resolve(from);
+    if (f.error) return f.error;
+    if (!f.device.empty()) return dos_error::kAccessDenied;
+    if (f.leaf_real.empty()) return dos_error::kFileNotFound;
+    auto t = impl_->resolve(to);
+    if (t.error) return t.error;
+    if (!t.device.empty() || !t.leaf_real.empty()) return dos_error::kAccessDenied;
+    if (t.drive != f.drive) return dos_error::kNotSameDevice;
+    if (t.leaf.empty() || dosname::has_wildcards(t.leaf)) return dos_error::kPathNotFound;
+    t.leaf_real = dosname::to_8_3(t.leaf);
+    if (!dosname::is_8_3(t.leaf_real)) return dos_error::kPathNotFound;
+    const std::string old_path = f.path();
+    const std::string new_path = t.path();
+    if (is_dir(old_path)) return dos_error::kAccessDenied;
+    return impl_->attempt(DosOp::kRemove, false, f.drive, old_path,
+                          [&] { return ::rename(old_path.c_str(), new_path.c_str()) == 0 ? 0 : errno; });
 }
 
 int PosixDos::seek(std::uint16_t handle, std::int32_t offset, SeekOrigin origin, std::uint32_t& position) {

@@ -56,6 +56,7 @@ public:
               std::uint16_t& done) override;
     int close(std::uint16_t handle) override;
     int remove(const std::string& name) override;
+    int rename(const std::string& from, const std::string& to) override;
     int seek(std::uint16_t handle, std::int32_t offset, SeekOrigin origin, std::uint32_t& position) override;
     int device_info(std::uint16_t handle, std::uint16_t& info) override;
     int set_device_info(std::uint16_t handle, std::uint16_t info) override;
