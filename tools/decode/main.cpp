@@ -130,12 +130,12 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     std::error_code ec;
-    const fs::path tools_dir = fs::absolute(tools, ec);
+    const fs::path tools_dir = fs::canonical(tools, ec);
     if (ec || !fs::is_directory(tools_dir)) {
         std::cerr << "korvex-decode: no tools directory " << tools << "\n";
         return kExitUsage;
     }
-    const StartDirectory start(tools_dir.lexically_normal());
+    const StartDirectory start(tools_dir);
 
     platform::PosixDosOptions options;
     options.start_dir = start.path().string();
