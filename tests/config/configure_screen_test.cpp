@@ -61,6 +61,10 @@ TEST(ConfigureScreen, ShowsTheSettingsOfTheFile) {
     EXPECT_EQ(static_cast<u8>(s[5 * 81 + 39]), 0xC1);
     EXPECT_EQ(static_cast<u8>(s[7 * 81 + 0]), 0xC7);
     EXPECT_EQ(static_cast<u8>(s[10 * 81 + 78]), 0xBC);
+    // Values in inverse, labels not.
+    for (auto [row, col] : {std::pair{2, 14}, {2, 61}, {4, 15}, {4, 54}, {6, 22}, {9, 2}})
+        EXPECT_EQ(b.keys.attr_at(0, row, col), 0x70) << row << "," << col;
+    EXPECT_EQ(b.keys.attr_at(0, 2, 1), 0x07);
 }
 
 TEST(ConfigureScreen, NoChangeAsksNothingAndWritesNothing) {

@@ -38,13 +38,17 @@ class SnapKeyboard : public platform::Keyboard {
     void enter() { push(platform::scan::kEnter, 0x0D); }
     void esc() { push(platform::scan::kEsc, 0x1B); }
     platform::Key read_key() override {
-        std::string screen;
+        std::string screen, attrs;
         for (int r = 0; r < platform::kRows; ++r) {
-            for (int c = 0; c < platform::kCols; ++c)
+            for (int c = 0; c < platform::kCols; ++c) {
                 screen += static_cast<char>(video_.read_cell(r, c).ch);
+                attrs += static_cast<char>(video_.read_cell(r, c).attr);
+            }
             screen += '\n';
+            attrs += '\n';
         }
         seen_.push_back(screen);
+        seen_attrs_.push_back(attrs);
         if (keys_.empty()) throw platform::ProgramTerminated{3};
         auto k = keys_.front();
         keys_.pop_front();
@@ -54,6 +58,10 @@ class SnapKeyboard : public platform::Keyboard {
     // The screen at the n-th wait for a key.
     const std::string& screen(std::size_t n) const { return seen_.at(n); }
     std::size_t waits() const { return seen_.size(); }
+    // The attribute of a cell at the n-th wait for a key.
+    u8 attr_at(std::size_t n, int row, int col) const {
+        return static_cast<u8>(seen_attrs_.at(n)[static_cast<std::size_t>(row * 81 + col)]);
+    }
     std::size_t pending() const { return keys_.size(); }
     // True when some wait for a key showed the text anywhere on the screen.
     bool was_shown(const std::string& text) const {
@@ -70,6 +78,7 @@ class SnapKeyboard : public platform::Keyboard {
     const platform::TextVideo& video_;
     std::deque<platform::Key> keys_;
     std::vector<std::string> seen_;
+    std::vector<std::string> seen_attrs_;
 };
 
 // GM_TOOLS in memory: names are compared in upper case; any directory whose
