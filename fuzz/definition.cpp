@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (def->frame_length > korvex::kMaxFrameLayout || def->field_count > korvex::kMaxFields))
             __builtin_trap();
         if (korvex::parse_derm_record(record, *def).ok() &&
-            (def->derm_frame_length > korvex::kMaxDermLayout || def->derm_field_count > korvex::kMaxDermFields))
+            (def->derm_frame_length > korvex::kMaxDermLayout ||
+             def->derm_field_count > korvex::kMaxDermFields))
             __builtin_trap();
     }
     if (size >= 7) {

@@ -60,7 +60,8 @@ void format_field_by_slot(Context& cx, u8 slot) {
         switch (entry.kind) {
             case kKindBitFlags:
                 for (int n = 0; n < kBitsPerByte; ++n) {
-                    const FieldDefinition* f = field_at(st, entry.first_field + static_cast<std::size_t>(n));
+                    const FieldDefinition* f =
+                        field_at(st, entry.first_field + static_cast<std::size_t>(n));
                     if (f == nullptr || f->slot != slot || f->formatter == nullptr) continue;
                     format_shared_bit(cx, *f, static_cast<u8>((raw >> n) & 1), pos, mark);
                 }
@@ -92,9 +93,12 @@ u8 append_field_name(Context& cx, u8 slot) {
         const FrameLayout& entry = st.frame_layout[b];
         // Only data fields carry a field name; code bits and PROM bytes use
         // name_index for other numbers.
-        const int width = entry.kind == kKindBitFlags ? kBitsPerByte : entry.kind == kKindValueByte ? 1 : 0;
+        const int width = entry.kind == kKindBitFlags    ? kBitsPerByte
+                          : entry.kind == kKindValueByte ? 1
+                                                         : 0;
         for (int n = 0; n < width; ++n) {
-            const FieldDefinition* f = field_at(st, entry.first_field + static_cast<std::size_t>(n));
+            const FieldDefinition* f =
+                field_at(st, entry.first_field + static_cast<std::size_t>(n));
             if (f == nullptr || f->slot != slot) continue;
             const std::string_view name = field_long_name(f->name_index);
             if (name.empty()) return 0xFF;
@@ -108,16 +112,19 @@ u8 append_field_name(Context& cx, u8 slot) {
 void force_redraw(Context& cx) {
     auto& st = cx.st;
     const std::size_t bytes = std::min<std::size_t>(st.frame_length, kFrameBufferSize);
-    for (std::size_t i = 0; i < bytes; ++i) st.previous_frame[i] = static_cast<u8>(~st.current_frame[i]);
+    for (std::size_t i = 0; i < bytes; ++i)
+        st.previous_frame[i] = static_cast<u8>(~st.current_frame[i]);
 }
 
 std::string free_disk_space_text(Context& cx, char drive) {
     const u8 letter = static_cast<u8>(std::toupper(static_cast<unsigned char>(drive)));
     platform::DiskSpace space;
-    if (cx.pf.dos.disk_space(static_cast<u8>(letter - 0x40), space) != platform::dos_error::kOk) return "0";
-    // The product of three 16-bit counts can pass 32 bits; the text then shows the largest 32-bit number.
-    const std::uint64_t bytes = static_cast<std::uint64_t>(space.free_clusters) * space.sectors_per_cluster *
-                                space.bytes_per_sector;
+    if (cx.pf.dos.disk_space(static_cast<u8>(letter - 0x40), space) != platform::dos_error::kOk)
+        return "0";
+    // The product of three 16-bit counts can pass 32 bits; the text then shows the largest 32-bit
+    // number.
+    const std::uint64_t bytes = static_cast<std::uint64_t>(space.free_clusters) *
+                                space.sectors_per_cluster * space.bytes_per_sector;
     const u32 free = static_cast<u32>(std::min<std::uint64_t>(bytes, 0xFFFFFFFFu));
     if (free == 0) return "0";
     return format_decimal32(free).data();

@@ -40,9 +40,9 @@ struct FrameLayout {
 
 struct FieldDefinition {
     FieldFormatter formatter = nullptr;  // nullptr only for code bits, which have no formatter
-    u8 name_index = 0;              // field name 1..227; trouble-code number for code bits; 1/2 for PROM ID
-    u8 slot = 0;                    // 1..60 screen slot, F0h ECM mode, F1h PROM ID, 0 not shown
-    u8 conversion_code = 0;         // kept for ValueByte fields (dBase decimal count)
+    u8 name_index = 0;  // field name 1..227; trouble-code number for code bits; 1/2 for PROM ID
+    u8 slot = 0;        // 1..60 screen slot, F0h ECM mode, F1h PROM ID, 0 not shown
+    u8 conversion_code = 0;  // kept for ValueByte fields (dBase decimal count)
 };
 
 struct DermLayout {

@@ -29,7 +29,8 @@ std::span<const u8> master_image(const ProgramState& st) {
 }
 
 std::span<const u8> held_record(const ProgramState& st) {
-    return {st.io_block.data(), std::min<std::size_t>(st.definition_record_length, st.io_block.size())};
+    return {st.io_block.data(),
+            std::min<std::size_t>(st.definition_record_length, st.io_block.size())};
 }
 
 void fail(Context& cx, u8 error) {
@@ -63,7 +64,8 @@ u8 read_master_image(Context& cx, const std::string& identifier) {
             result = err::kMasterDataError;
             break;
         }
-        std::copy_n(st.io_block.begin(), st.io_count, st.capture_memory.begin() + static_cast<std::ptrdiff_t>(total));
+        std::copy_n(st.io_block.begin(), st.io_count,
+                    st.capture_memory.begin() + static_cast<std::ptrdiff_t>(total));
         total += st.io_count;
     }
     // Closed on every path, also after an abandoned read.
@@ -94,9 +96,11 @@ bool fetch_record(Context& cx, std::string_view identifier) {
 void set_names(SystemDefinition& def, const std::string& identifier) {
     def.system_id = {};
     def.definition_name = {};
-    std::copy_n(identifier.begin(), std::min(identifier.size(), kIdentifierLength), def.system_id.begin());
+    std::copy_n(identifier.begin(), std::min(identifier.size(), kIdentifierLength),
+                def.system_id.begin());
     const std::string name = identifier + ".DDF";
-    std::copy_n(name.begin(), std::min(name.size(), def.definition_name.size() - 1), def.definition_name.begin());
+    std::copy_n(name.begin(), std::min(name.size(), def.definition_name.size() - 1),
+                def.definition_name.begin());
 }
 
 // The load proper, inside GM_TOOLS. The definition is built whole in a copy
@@ -186,14 +190,16 @@ void copy_definition_record(Context& cx, u32 position) {
 
 void store_definition_record(Context& cx) {
     auto& st = cx.st;
-    const std::string identifier(st.system_id.data(), strnlen(st.system_id.data(), kIdentifierLength));
+    const std::string identifier(st.system_id.data(),
+                                 strnlen(st.system_id.data(), kIdentifierLength));
     const auto pos = find_record_in_image(master_image(st), identifier);
     const std::size_t length = st.definition_record_length;
     if (!pos || *pos + length > master_image(st).size()) {
         st.status = err::kMasterDataError;
         return;
     }
-    std::copy_n(st.io_block.begin(), length, st.capture_memory.begin() + static_cast<std::ptrdiff_t>(*pos));
+    std::copy_n(st.io_block.begin(), length,
+                st.capture_memory.begin() + static_cast<std::ptrdiff_t>(*pos));
     st.status = kStatusOk;
 }
 

@@ -12,30 +12,36 @@ constexpr u8 kLayoutEndByte = kLayoutEnd;
 constexpr std::size_t kBitsPerByte = 8;
 constexpr std::size_t kMaxFirstField = 255;  // first_field is one byte
 
-ParseOutcome damaged(const char* reason) { return parse_invalid(err::kDataError, reason); }
+ParseOutcome damaged(const char* reason) {
+    return parse_invalid(err::kDataError, reason);
+}
 
 // Reads the layout list of a record with bounds, so that a list without its
 // FAh end never reads past the record.
 class LayoutReader {
-public:
+  public:
     LayoutReader(std::span<const u8> record, std::size_t pos) : record_(record), pos_(pos) {}
     bool has(std::size_t n) const { return pos_ + n <= record_.size(); }
     u8 next() { return record_[pos_++]; }
     u8 peek() const { return record_[pos_]; }
 
-private:
+  private:
     std::span<const u8> record_;
     std::size_t pos_;
 };
 
-ParseOutcome cut_off() { return damaged("layout list runs past the end of the record"); }
+ParseOutcome cut_off() {
+    return damaged("layout list runs past the end of the record");
+}
 
-ParseOutcome check_header(std::span<const u8> record, u8& link_type, u8& mode_variant, u8& message_set) {
+ParseOutcome check_header(std::span<const u8> record, u8& link_type, u8& mode_variant,
+                          u8& message_set) {
     if (record.size() < kLayoutStart) return damaged("record shorter than its header");
     link_type = record[13];
     mode_variant = record[14];
     message_set = record[15];
-    if (link_type < kLinkTypeFirst || link_type > kLinkTypeLast) return damaged("link type outside 1 to 5");
+    if (link_type < kLinkTypeFirst || link_type > kLinkTypeLast)
+        return damaged("link type outside 1 to 5");
     if (mode_variant > kModeVariantLast) return damaged("mode variant above 8");
     if (message_set > kMessageSetLast) return damaged("message set above 17");
     const auto layout = record.subspan(kLayoutStart);
@@ -51,11 +57,13 @@ const char* master_file_name(char year_code) {
     return static_cast<u8>(year_code) >= 'F' ? "GMMASTR2.DDF" : "GMMASTR1.DDF";
 }
 
-std::optional<std::size_t> find_record_in_image(std::span<const u8> image, std::string_view identifier) {
+std::optional<std::size_t> find_record_in_image(std::span<const u8> image,
+                                                std::string_view identifier) {
     if (identifier.size() < kIdentifierLength) return std::nullopt;
     for (std::size_t p = 0; p + kIdentifierLength < image.size(); ++p) {
         if (image[p] != kRecordStart) continue;
-        if (std::equal(identifier.begin(), identifier.begin() + kIdentifierLength, image.begin() + static_cast<std::ptrdiff_t>(p + 1),
+        if (std::equal(identifier.begin(), identifier.begin() + kIdentifierLength,
+                       image.begin() + static_cast<std::ptrdiff_t>(p + 1),
                        [](char c, u8 b) { return static_cast<u8>(c) == b; })) {
             return p;
         }
@@ -82,7 +90,8 @@ RecordExtent record_extent(std::span<const u8> image, std::size_t position) {
 }
 
 ParseOutcome parse_system_record(std::span<const u8> record, SystemDefinition& out) {
-    if (auto h = check_header(record, out.link_type, out.mode_variant, out.message_set); !h.ok()) return h;
+    if (auto h = check_header(record, out.link_type, out.mode_variant, out.message_set); !h.ok())
+        return h;
     out.has_derm = record[16];
     out.codes_erasable = record[17];
     out.code_text_set = record[18];
@@ -160,7 +169,9 @@ ParseOutcome parse_system_record(std::span<const u8> record, SystemDefinition& o
 }
 
 ParseOutcome parse_derm_record(std::span<const u8> record, SystemDefinition& out) {
-    if (auto h = check_header(record, out.derm_link_type, out.derm_mode_variant, out.derm_message_set); !h.ok()) {
+    if (auto h =
+            check_header(record, out.derm_link_type, out.derm_mode_variant, out.derm_message_set);
+        !h.ok()) {
         return h;
     }
     LayoutReader in(record, kLayoutStart);

@@ -29,7 +29,8 @@ inline constexpr u8 kMessageSetLast = 17;
 const char* master_file_name(char year_code);
 
 // Position of E7h followed by the identifier's 7 characters.
-std::optional<std::size_t> find_record_in_image(std::span<const u8> image, std::string_view identifier);
+std::optional<std::size_t> find_record_in_image(std::span<const u8> image,
+                                                std::string_view identifier);
 
 // Length of the record that starts at position: up to and including an FAh
 // that is directly followed by E7h "GM", or to the end of the image.

@@ -17,12 +17,12 @@ inline constexpr std::size_t kInfoIdLength = 10;
 struct InformationScan {
     explicit InformationScan(u8 record) : wanted(record) {}
     u8 wanted;
-    std::size_t offset = 0;        // bytes of the file seen so far
-    std::size_t separators = 0;    // FEh bytes counted before the record
+    std::size_t offset = 0;      // bytes of the file seen so far
+    std::size_t separators = 0;  // FEh bytes counted before the record
     bool in_record = false;
-    bool skip_next = false;        // the byte after a line's 0
+    bool skip_next = false;  // the byte after a line's 0
     bool done = false;
-    std::string line;              // unscrambled text of the line being collected
+    std::string line;  // unscrambled text of the line being collected
 };
 
 // Feeds the next chunk of the file. Lines completed in it are appended to

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/video.h"
 #include "shell/errors.h"
 #include "shell/files.h"
 #include "shell/screen.h"
-#include "platform/video.h"
 #include "vehicle/definition_files.h"
 #include "vehicle/information_file.h"
 
@@ -23,7 +23,8 @@ void put_line(Context& cx, const std::string& line) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t dollar = line.find('$', start);
-        const std::string part = line.substr(start, dollar == std::string::npos ? std::string::npos : dollar - start);
+        const std::string part =
+            line.substr(start, dollar == std::string::npos ? std::string::npos : dollar - start);
         put_string(cx, part.c_str());
         if (dollar == std::string::npos) break;
         const int col = st.cursor_col + static_cast<int>(part.size());
@@ -69,7 +70,8 @@ void show_inside_tools(Context& cx, u8 n) {
         if (st.io_count == 0) {
             outcome = finish_information_scan(scan);
         } else {
-            outcome = scan_information_chunk(scan, std::span<const u8>(st.io_block.data(), st.io_count), lines);
+            outcome = scan_information_chunk(
+                scan, std::span<const u8>(st.io_block.data(), st.io_count), lines);
             show_lines(cx, lines);
             if (outcome.verdict == ParseVerdict::kNeedMore) continue;
         }

@@ -18,7 +18,8 @@ inline constexpr std::size_t kInfoLineLimit = 180;
 
 inline constexpr std::uint8_t unscramble_info_byte(std::uint8_t stored) {
     if (stored < kInfoScrambledFirst) return stored;
-    if (stored <= kInfoScrambledLast) return static_cast<std::uint8_t>(stored - kInfoScrambleOffset);
+    if (stored <= kInfoScrambledLast)
+        return static_cast<std::uint8_t>(stored - kInfoScrambleOffset);
     return ' ';
 }
 

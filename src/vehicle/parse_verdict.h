@@ -13,12 +13,14 @@ enum class ParseVerdict : u8 {
 
 struct ParseOutcome {
     ParseVerdict verdict = ParseVerdict::kValid;
-    u8 error = 0;              // error number the program reports (19, 20, 21, 63)
-    const char* reason = "";   // for the tools and the tests
+    u8 error = 0;             // error number the program reports (19, 20, 21, 63)
+    const char* reason = "";  // for the tools and the tests
     bool ok() const { return verdict == ParseVerdict::kValid; }
 };
 
-inline ParseOutcome parse_valid() { return {}; }
+inline ParseOutcome parse_valid() {
+    return {};
+}
 inline ParseOutcome parse_invalid(u8 error, const char* reason) {
     return {ParseVerdict::kInvalid, error, reason};
 }

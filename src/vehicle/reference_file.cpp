@@ -9,14 +9,16 @@ namespace {
 
 constexpr char kReferenceId[] = "GMVINREF";
 constexpr std::size_t kReferenceIdLength = 8;
-constexpr u8 kRecordStart = 0x40;  // "@"
-constexpr u8 kListEnd = 0x2A;      // "*"
-constexpr u8 kChoiceMark = 0x6D;   // "m"
+constexpr u8 kRecordStart = 0x40;        // "@"
+constexpr u8 kListEnd = 0x2A;            // "*"
+constexpr u8 kChoiceMark = 0x6D;         // "m"
 constexpr std::size_t kSingleCopy = 7;   // system code, reserved byte, displacement
 constexpr std::size_t kChoiceCopy = 11;  // from "m" to the displacement
 constexpr std::size_t kChoiceRecordLength = 3 + kChoiceCopy;
 
-ParseOutcome cut_off() { return parse_need_more(err::kDataError, "reference record cut off by the end of the file"); }
+ParseOutcome cut_off() {
+    return parse_need_more(err::kDataError, "reference record cut off by the end of the file");
+}
 
 }  // namespace
 
@@ -26,7 +28,8 @@ const char* reference_file_name(char model_year) {
 
 ReferenceMatch parse_vin_reference(std::span<const u8> file, char model_year, char engine) {
     ReferenceMatch m;
-    if (file.size() < kReferenceIdLength || std::memcmp(file.data(), kReferenceId, kReferenceIdLength) != 0) {
+    if (file.size() < kReferenceIdLength ||
+        std::memcmp(file.data(), kReferenceId, kReferenceIdLength) != 0) {
         m.outcome = parse_invalid(err::kFileIdMismatch, "identity text is not GMVINREF");
         return m;
     }
@@ -39,7 +42,8 @@ ReferenceMatch parse_vin_reference(std::span<const u8> file, char model_year, ch
     // that stops before "*" has lost its end.
     auto ran_out = [&] {
         return end == kReferenceFileLimit
-                   ? parse_invalid(err::kModelNotFound, "no record before the end of the used bytes")
+                   ? parse_invalid(err::kModelNotFound,
+                                   "no record before the end of the used bytes")
                    : parse_need_more(err::kDataError, "the record list has no \"*\" end marker");
     };
     std::size_t p = kReferenceIdLength;
@@ -77,7 +81,8 @@ ReferenceMatch parse_vin_reference(std::span<const u8> file, char model_year, ch
             m.outcome = cut_off();
             return m;
         }
-        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(p + 3), kSingleCopy, m.ref_records[0].begin());
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(p + 3), kSingleCopy,
+                    m.ref_records[0].begin());
         m.ref_count = 1;
         return m;
     }
@@ -85,7 +90,8 @@ ReferenceMatch parse_vin_reference(std::span<const u8> file, char model_year, ch
     for (;;) {
         if (m.ref_count == kMaxRefRecords) {
             m.ref_count = 0;
-            m.outcome = parse_invalid(err::kDataError, "more than 4 choice records for one year and engine");
+            m.outcome = parse_invalid(err::kDataError,
+                                      "more than 4 choice records for one year and engine");
             return m;
         }
         const std::size_t next = p + kChoiceRecordLength;

@@ -16,7 +16,8 @@ void lookup_inside_tools(Context& cx) {
     const char engine = st.vin[7];
     set_current_filename(cx, reference_file_name(year));
     if (read_whole_file(cx) != kStatusOk) return;  // reported
-    const auto m = parse_vin_reference(std::span<const u8>(st.io_block.data(), st.io_count), year, engine);
+    const auto m =
+        parse_vin_reference(std::span<const u8>(st.io_block.data(), st.io_count), year, engine);
     if (!m.outcome.ok()) {
         st.status = m.outcome.error;
         report_error(cx);

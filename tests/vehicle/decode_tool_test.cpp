@@ -1,6 +1,5 @@
 // korvex-decode as a user runs it, on the hand-made master files.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdint>
@@ -22,18 +21,22 @@ struct ToolRun {
 };
 
 class DecodeTool : public ::testing::Test {
-protected:
+  protected:
     fs::path tool = fs::path(KORVEX_BINARY_DIR) / "korvex-decode";
     fs::path root;
     void SetUp() override {
         if (!fs::exists(tool)) GTEST_SKIP() << "korvex-decode is not built";
-        root = fs::temp_directory_path() / ("korvex-decode-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        root = fs::temp_directory_path() /
+               ("korvex-decode-test-" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         // A tools directory of another name than GM_TOOLS, as --tools allows.
         fs::create_directories(root / "tools");
         for (const char* name : {"GMMASTR1.DDF", "GMMASTR2.DDF"}) {
             const auto bytes = test::fixture_bytes(std::string(name) + ".hex");
-            std::ofstream(root / "tools" / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            std::ofstream(root / "tools" / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
         }
     }
     void TearDown() override {
@@ -41,7 +44,8 @@ protected:
         if (!root.empty()) fs::remove_all(root, ec);
     }
     ToolRun run(const std::string& args) {
-        const std::string cmd = tool.string() + " --tools " + (root / "tools").string() + " " + args + " 2>/dev/null";
+        const std::string cmd =
+            tool.string() + " --tools " + (root / "tools").string() + " " + args + " 2>/dev/null";
         FILE* p = popen(cmd.c_str(), "r");
         std::string out;
         char buf[256];
@@ -102,7 +106,8 @@ TEST_F(DecodeTool, RefusedDefinitionsExitWithTheMessage) {
 }
 
 TEST_F(DecodeTool, UsageErrors) {
-    for (const char* args : {"GM6TBI1", "GM6TBI 00", "GM6TBI1 0G", "GM6TBI1 \"03 C8\"", "--bogus GM6TBI1 00"}) {
+    for (const char* args :
+         {"GM6TBI1", "GM6TBI 00", "GM6TBI1 0G", "GM6TBI1 \"03 C8\"", "--bogus GM6TBI1 00"}) {
         const auto r = run(args);
         EXPECT_EQ(r.exit_code, 1) << args;
         EXPECT_EQ(r.out, "") << args;

@@ -1,5 +1,7 @@
 // The reference lookup, the definition load and the information record on an
 // in-memory GM_TOOLS holding the hand-made fixtures.
+#include "vehicle/definition_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,14 +9,13 @@
 #include "decode/code_texts.h"
 #include "fixture_bytes.h"
 #include "tools_bench.h"
-#include "vehicle/definition_files.h"
 #include "vehicle/information_scramble.h"
 
 namespace korvex {
 namespace {
 
 class DefinitionFiles : public ::testing::Test {
-protected:
+  protected:
     test::ToolsBench b;
     void SetUp() override {
         for (const char* name : {"GMVN1.REF", "GMVN2.REF", "GMMASTR1.DDF", "GMMASTR2.DDF"})
@@ -59,10 +60,12 @@ TEST_F(DefinitionFiles, LookupErrorsAreShownOnce) {
         std::vector<u8> file;  // empty: missing
         const char* message;
     } cases[] = {
-        {"no record", "1G2NE27X1GC100001", b.dos.tools["GMVN1.REF"], "CANNOT LOCATE PROPER MODEL, CHECK VIN ENTRY"},
+        {"no record", "1G2NE27X1GC100001", b.dos.tools["GMVN1.REF"],
+         "CANNOT LOCATE PROPER MODEL, CHECK VIN ENTRY"},
         {"identity", "1G2NE27R1GC100001", wrong_id, "FILE ID MISMATCH IN GMVN1.REF"},
         {"missing", "1G2NE27R1GC100001", {}, "CANNOT FIND GMVN1.REF"},
-        {"cut off", "1G2NE27R1GC100001", std::vector<u8>(wrong_id.begin(), wrong_id.begin() + 20), "FILE ID MISMATCH IN GMVN1.REF"},
+        {"cut off", "1G2NE27R1GC100001", std::vector<u8>(wrong_id.begin(), wrong_id.begin() + 20),
+         "FILE ID MISMATCH IN GMVN1.REF"},
     };
     for (const auto& c : cases) {
         b.keys.prompts.clear();
@@ -118,7 +121,7 @@ TEST_F(DefinitionFiles, RefusedLoadsNameTheRecordAndKeepThePreviousSystem) {
         {"GM6KIND.DDF", "DATA ERROR IN GM6KIND.DDF"},
         {"GM6VALC.DDF", "DATA ERROR IN GM6VALC.DDF"},
         {"GM6BITC.DDF", "DATA ERROR IN GM6BITC.DDF"},
-        {"GM6DRM2.DDF", "DATA ERROR IN GM6DRM2.DDF"},  // its DERM record has an E1h byte
+        {"GM6DRM2.DDF", "DATA ERROR IN GM6DRM2.DDF"},      // its DERM record has an E1h byte
         {"GM6DRM3.DDF", "DATA ERROR IN MASTER DDF FILE"},  // its DERM record is missing
         {"GM6NONE.DDF", "DATA ERROR IN MASTER DDF FILE"},
     };
@@ -173,13 +176,15 @@ TEST_F(DefinitionFiles, StoredRecordReplacesItsPlaceInTheImage) {
     EXPECT_EQ(b.st.status, kStatusOk);
     const auto image = test::fixture_bytes("GMMASTR1.DDF.hex");
     EXPECT_EQ(b.st.capture_memory[value_slot], 9);
-    EXPECT_TRUE(std::equal(image.begin() + value_slot + 1, image.end(), b.st.capture_memory.begin() + value_slot + 1));
+    EXPECT_TRUE(std::equal(image.begin() + value_slot + 1, image.end(),
+                           b.st.capture_memory.begin() + value_slot + 1));
     ASSERT_EQ(rebuild_frame_layout(b.cx), kStatusOk);
     EXPECT_EQ(b.st.fields[16].slot, 9);
 }
 
 // GMSYST.INF of three records, scrambled as the file stores them.
-std::vector<u8> information_file(const std::vector<std::vector<std::string>>& records, std::size_t pad_first = 0) {
+std::vector<u8> information_file(const std::vector<std::vector<std::string>>& records,
+                                 std::size_t pad_first = 0) {
     std::vector<u8> f = {'G', 'M', 'S', 'Y', 'S', 'T', '.', 'I', 'N', 'F'};
     bool first = true;
     for (const auto& record : records) {
@@ -198,7 +203,10 @@ std::vector<u8> information_file(const std::vector<std::vector<std::string>>& re
 TEST_F(DefinitionFiles, InformationRecordIsShownLineByLine) {
     // The first record is long enough that record 3 begins in the second block.
     b.dos.tools["GMSYST.INF"] = information_file(
-        {{"Coolant temperature."}, {"Engine speed from the reference pulses.", "Idle: 600-900 RPM, $ and $$ kept."}, {"Last."}}, 0);
+        {{"Coolant temperature."},
+         {"Engine speed from the reference pulses.", "Idle: 600-900 RPM, $ and $$ kept."},
+         {"Last."}},
+        0);
     b.st.cursor_row = 5;
     EXPECT_EQ(show_information_record(b.cx, 2), kStatusOk);
     EXPECT_EQ(b.row_text(5).substr(0, 40), "Engine speed from the reference pulses. ");
@@ -232,7 +240,8 @@ TEST_F(DefinitionFiles, InformationErrors) {
     } cases[] = {
         {"record beyond the last", good, 3, "DATA ERROR IN GMSYST.INF"},
         {"identity", wrong_id, 1, "FILE ID MISMATCH IN GMSYST.INF"},
-        {"line over 180 bytes", information_file({{std::string(181, 'b')}}), 1, "DATA ERROR IN GMSYST.INF"},
+        {"line over 180 bytes", information_file({{std::string(181, 'b')}}), 1,
+         "DATA ERROR IN GMSYST.INF"},
         {"missing", {}, 1, "CANNOT FIND GMSYST.INF"},
     };
     for (const auto& c : cases) {

@@ -1,4 +1,6 @@
 // Finding, cutting out and parsing definition records of a master image.
+#include "vehicle/definition_record.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,13 +8,12 @@
 
 #include "decode/frame_layout.h"
 #include "fixture_bytes.h"
-#include "vehicle/definition_record.h"
 
 namespace korvex {
 namespace {
 
 class DefinitionRecord : public ::testing::Test {
-protected:
+  protected:
     std::vector<u8> image = test::fixture_bytes("GMMASTR1.DDF.hex");
     // SystemDefinition is large; keep it off the stack.
     std::unique_ptr<SystemDefinition> def = std::make_unique<SystemDefinition>();
@@ -56,13 +57,15 @@ TEST_F(DefinitionRecord, LastRecordRunsToTheEndOfTheFile) {
     const auto extent = record_extent(image, *pos);
     ASSERT_TRUE(extent.outcome.ok());
     EXPECT_EQ(*pos + extent.length, image.size());
-    ASSERT_TRUE(parse_system_record(std::span<const u8>(image).subspan(*pos, extent.length), *def).ok());
+    ASSERT_TRUE(
+        parse_system_record(std::span<const u8>(image).subspan(*pos, extent.length), *def).ok());
     EXPECT_EQ(def->frame_length, 1);
     EXPECT_EQ(def->link_type, 2);
 }
 
 TEST_F(DefinitionRecord, RecordOver5120BytesIsRefused) {
-    std::vector<u8> big = {0xE7, 'G', 'M', '6', 'B', 'I', 'G', '1', 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+    std::vector<u8> big = {0xE7, 'G', 'M', '6', 'B', 'I', 'G', '1', 0, 0,
+                           0,    0,   0,   1,   0,   0,   0,   0,   0};
     while (big.size() < kDefinitionRecordLimit) big.insert(big.end(), {0xE3, 0x01, 0x00, 0x00});
     big.push_back(0xFA);
     const auto extent = record_extent(big, 0);
@@ -81,7 +84,7 @@ TEST_F(DefinitionRecord, SystemRecordBuildsLayoutAndFields) {
     EXPECT_EQ(def->frame_length, 7);
     EXPECT_EQ(def->field_count, 35);
 
-    const u8 kinds[] = {kKindBitFlags, kKindBitFlags, kKindValueByte, kKindCurrentCodes,
+    const u8 kinds[] = {kKindBitFlags,     kKindBitFlags,   kKindValueByte, kKindCurrentCodes,
                         kKindHistoryCodes, kKindPromIdByte, kKindPromIdByte};
     const u8 first[] = {0, 8, 16, 17, 25, 33, 34};
     for (int b = 0; b < 7; ++b) {
@@ -99,14 +102,14 @@ TEST_F(DefinitionRecord, SystemRecordBuildsLayoutAndFields) {
         Formatter formatter;
         u8 name, slot, code;
     } fields[] = {
-        {8, lookup_formatter(FormatterTable::kBit, 3), 35, 5, 0},      // bit: code, name, slot
+        {8, lookup_formatter(FormatterTable::kBit, 3), 35, 5, 0},  // bit: code, name, slot
         {9, lookup_formatter(FormatterTable::kBit, 4), 36, 5, 0},
         {10, lookup_formatter(FormatterTable::kBit, 0), 0, 0, 0},
-        {16, lookup_formatter(FormatterTable::kValue, 1), 35, 2, 1},   // value: code, slot, name
-        {17, nullptr, 13, 0, 0},                                       // current code bit 0
+        {16, lookup_formatter(FormatterTable::kValue, 1), 35, 2, 1},  // value: code, slot, name
+        {17, nullptr, 13, 0, 0},                                      // current code bit 0
         {18, nullptr, 0, 0, 0},
-        {24, nullptr, 14, 0, 0},                                       // current code bit 7
-        {26, nullptr, 21, 0, 0},                                       // history code bit 1
+        {24, nullptr, 14, 0, 0},  // current code bit 7
+        {26, nullptr, 21, 0, 0},  // history code bit 1
         {33, lookup_formatter(FormatterTable::kPromId, 0), 2, kSlotPromId, 0},
         {34, lookup_formatter(FormatterTable::kPromId, 0), 1, kSlotPromId, 0},
     };
@@ -170,11 +173,13 @@ TEST_F(DefinitionRecord, LayoutLimitsAndCutsAreRefused) {
         {"FAh only inside a descriptor", system_record({0xE3, 0x01, 0xFA, 0x01}), false},
         {"bit descriptor cut off", system_record({0xE1, 0x01, 0x01, 0xFA}), false},
         {"header cut off", std::vector<u8>{0xE7, 'G', 'M', 0xFA}, false},
-        {"message set 18", [] {
+        {"message set 18",
+         [] {
              auto r = system_record({0xFA});
              r[15] = 18;
              return r;
-         }(), false},
+         }(),
+         false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parse_system_record(c.record, *def).ok(), c.ok) << c.what;
@@ -198,7 +203,8 @@ TEST_F(DefinitionRecord, FieldLimitAndFirstFieldLimit) {
     r.insert(r.end(), {0xE3, 0x01, 0x01, 0x01, 0xFA});  // first field 256
     EXPECT_FALSE(parse_system_record(r, *def).ok());
 
-    auto derm = std::vector<u8>{0xE7, 'G', 'M', 'A', 'D', 'R', 'M', '1', 0, 0, 0, 0, 0, 3, 5, 2, 0, 0, 0};
+    auto derm =
+        std::vector<u8>{0xE7, 'G', 'M', 'A', 'D', 'R', 'M', '1', 0, 0, 0, 0, 0, 3, 5, 2, 0, 0, 0};
     for (int i = 0; i < 15; ++i) {
         derm.push_back(0xE5);
         derm.insert(derm.end(), 8, 0xFE);

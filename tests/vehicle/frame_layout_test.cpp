@@ -1,5 +1,7 @@
 // Walking the loaded frame layout: formatter lookup, slot texts for the report,
 // field names, forced redraws, free disk space.
+#include "decode/frame_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 
 #include "decode/conversions.h"
 #include "decode/field_names.h"
-#include "decode/frame_layout.h"
 #include "decode/text_output.h"
 #include "shell/menu.h"
 #include "support/test_machine.h"
@@ -30,7 +31,7 @@ void value_at(Context& cx, u8 raw, u8, u16 pos) {
 void nothing(Context&, u8, u8, u16) {}
 
 class FrameLayoutWalk : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<test::Bench> bench = std::make_unique<test::Bench>();
     ProgramState& st = bench->st;
     Context& cx = bench->cx;
@@ -39,8 +40,9 @@ protected:
     // writes only for a clear bit. Byte 1 and byte 2: value fields, both in
     // slot 2. Byte 3: current codes. Bytes 4 and 5: PROM ID high and low.
     void SetUp() override {
-        const FrameLayout layout[] = {{kKindBitFlags, 0}, {kKindValueByte, 8}, {kKindValueByte, 9},
-                                      {kKindCurrentCodes, 10}, {kKindPromIdByte, 18}, {kKindPromIdByte, 19}};
+        const FrameLayout layout[] = {{kKindBitFlags, 0},    {kKindValueByte, 8},
+                                      {kKindValueByte, 9},   {kKindCurrentCodes, 10},
+                                      {kKindPromIdByte, 18}, {kKindPromIdByte, 19}};
         std::copy(std::begin(layout), std::end(layout), st.frame_layout.begin());
         st.frame_length = 6;
         st.field_count = 20;
@@ -69,11 +71,19 @@ TEST_F(FrameLayoutWalk, SharedBitSlotKeepsTheLastTextWritten) {
         u8 byte0;
         const char* text;
     } cases[] = {
-        {0x05, " " "  On"},  // bit 0 writes; bits 1 and 2 write nothing: bit 0's text stays
-        {0x06, " " "  On"},  // only bit 1 writes
-        {0x07, " " "  On"},  // bits 0 and 1 write, bit 2 writes nothing
-        {0x03, " " " Off"},  // bit 2 (clear) writes last
-        {0x04, ""},          // nobody writes
+        {0x05,
+         " "
+         "  On"},  // bit 0 writes; bits 1 and 2 write nothing: bit 0's text stays
+        {0x06,
+         " "
+         "  On"},  // only bit 1 writes
+        {0x07,
+         " "
+         "  On"},  // bits 0 and 1 write, bit 2 writes nothing
+        {0x03,
+         " "
+         " Off"},    // bit 2 (clear) writes last
+        {0x04, ""},  // nobody writes
     };
     for (const auto& c : cases) {
         st.current_frame[0] = c.byte0;
@@ -116,7 +126,8 @@ TEST_F(FrameLayoutWalk, AppendFieldNameUsesTheFirstDataFieldOfTheSlot) {
         st.io_block.fill('.');
         st.report_pos = 3;
         EXPECT_EQ(append_field_name(cx, c.slot), c.found) << int(c.slot);
-        EXPECT_EQ(std::string(st.io_block.begin() + 3, st.io_block.begin() + st.report_pos), c.text) << int(c.slot);
+        EXPECT_EQ(std::string(st.io_block.begin() + 3, st.io_block.begin() + st.report_pos), c.text)
+            << int(c.slot);
     }
 }
 
@@ -168,12 +179,13 @@ TEST(FieldNames, ListsAsGiven) {
 
 TEST(FieldNames, ListsServeNthText) {
     test::Bench b;
-    EXPECT_STREQ(std::string(nth_text(b.cx, kFieldLongNames, 227)).substr(0, 16).c_str(), "MAT Sensor Volts");
+    EXPECT_STREQ(std::string(nth_text(b.cx, kFieldLongNames, 227)).substr(0, 16).c_str(),
+                 "MAT Sensor Volts");
     EXPECT_EQ(std::string(nth_text(b.cx, kFieldShortNames, 2)).substr(0, 11), "4TH_GR_DLY$");
 }
 
 class SpaceDos : public test::NoDos {
-public:
+  public:
     platform::DiskSpace space;
     int asked = -1;
     int disk_space(std::uint8_t drive, platform::DiskSpace& s) override {

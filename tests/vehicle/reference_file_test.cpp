@@ -1,10 +1,11 @@
 // The VIN reference search over the bytes of a reference file.
+#include "vehicle/reference_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "fixture_bytes.h"
-#include "vehicle/reference_file.h"
 
 namespace korvex {
 namespace {
@@ -80,15 +81,20 @@ TEST(ReferenceFile, Refusals) {
         u8 error;
     } cases[] = {
         {"no record for the engine", good, 'G', 'X', ParseVerdict::kInvalid, err::kModelNotFound},
-        {"record only after the end marker", good, 'P', '1', ParseVerdict::kInvalid, err::kModelNotFound},
+        {"record only after the end marker", good, 'P', '1', ParseVerdict::kInvalid,
+         err::kModelNotFound},
         {"identity text differs", wrong_id, 'G', 'R', ParseVerdict::kInvalid, err::kFileIdMismatch},
-        {"file shorter than the identity", short_id, 'G', 'R', ParseVerdict::kInvalid, err::kFileIdMismatch},
+        {"file shorter than the identity", short_id, 'G', 'R', ParseVerdict::kInvalid,
+         err::kFileIdMismatch},
         {"matching record cut off", cut_record, 'G', 'R', ParseVerdict::kNeedMore, err::kDataError},
         {"list without end marker", no_end, 'N', '5', ParseVerdict::kNeedMore, err::kDataError},
         {"five choice records", five, 'K', '2', ParseVerdict::kInvalid, err::kDataError},
-        {"full-size file without match", full, 'G', 'R', ParseVerdict::kInvalid, err::kModelNotFound},
-        {"full-size file, other year cut at its end", full_other, 'G', 'R', ParseVerdict::kInvalid, err::kModelNotFound},
-        {"full-size file, matching record cut at its end", full_cut, 'G', 'R', ParseVerdict::kNeedMore, err::kDataError},
+        {"full-size file without match", full, 'G', 'R', ParseVerdict::kInvalid,
+         err::kModelNotFound},
+        {"full-size file, other year cut at its end", full_other, 'G', 'R', ParseVerdict::kInvalid,
+         err::kModelNotFound},
+        {"full-size file, matching record cut at its end", full_cut, 'G', 'R',
+         ParseVerdict::kNeedMore, err::kDataError},
     };
     for (const auto& c : cases) {
         const auto m = parse_vin_reference(c.file, c.year, c.engine);

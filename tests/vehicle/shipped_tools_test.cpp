@@ -25,12 +25,13 @@ std::vector<u8> read_file(const fs::path& p) {
 }
 
 class ShippedTools : public ::testing::Test {
-protected:
+  protected:
     fs::path dir = fs::path(KORVEX_BINARY_DIR) / "GM_TOOLS";
     test::ToolsBench b;
     void SetUp() override {
         if (!fs::exists(dir / "GMMASTR1.DDF")) GTEST_SKIP() << "no GM_TOOLS in the build directory";
-        for (const auto& e : fs::directory_iterator(dir)) b.dos.tools[e.path().filename().string()] = read_file(e.path());
+        for (const auto& e : fs::directory_iterator(dir))
+            b.dos.tools[e.path().filename().string()] = read_file(e.path());
     }
 };
 
@@ -40,12 +41,14 @@ TEST_F(ShippedTools, EverySystemRecordLoads) {
         const auto& image = b.dos.tools[master];
         for (std::size_t p = 0; p + 8 <= image.size(); ++p) {
             if (image[p] != kRecordStart || image[p + 1] != 'G' || image[p + 2] != 'M') continue;
-            const std::string id(image.begin() + static_cast<std::ptrdiff_t>(p + 1), image.begin() + static_cast<std::ptrdiff_t>(p + 8));
+            const std::string id(image.begin() + static_cast<std::ptrdiff_t>(p + 1),
+                                 image.begin() + static_cast<std::ptrdiff_t>(p + 8));
             if (id.rfind("GMADRM", 0) == 0) continue;
             EXPECT_STREQ(master_file_name(id[2]), master) << id;
             b.keys.prompts.clear();
             b.set_filename(id + ".DDF");
-            EXPECT_EQ(load_system_definition(b.cx), kStatusOk) << id << testing::PrintToString(b.keys.messages());
+            EXPECT_EQ(load_system_definition(b.cx), kStatusOk)
+                << id << testing::PrintToString(b.keys.messages());
             EXPECT_GT(b.st.frame_length, 0) << id;
             ++systems;
         }
@@ -64,7 +67,8 @@ TEST_F(ShippedTools, EveryReferenceEntryIsFound) {
             }
         for (std::size_t p = 8; p + 2 < end; ++p) {
             if (file[p] != '@') continue;
-            const auto m = parse_vin_reference(file, static_cast<char>(file[p + 1]), static_cast<char>(file[p + 2]));
+            const auto m = parse_vin_reference(file, static_cast<char>(file[p + 1]),
+                                               static_cast<char>(file[p + 2]));
             EXPECT_TRUE(m.outcome.ok()) << name << " at " << p << ": " << m.outcome.reason;
             EXPECT_GE(m.ref_count, 1) << name << " at " << p;
             EXPECT_STREQ(reference_file_name(static_cast<char>(file[p + 1])), name) << p;
@@ -107,7 +111,9 @@ TEST_F(ShippedTools, EveryInformationRecordShowsItsSourceLines) {
             << field << testing::PrintToString(b.keys.messages());
         for (std::size_t i = 0; i < lines.size() && 5 + i < 25; ++i) {
             const std::string shown = b.row_text(static_cast<int>(5 + i));
-            EXPECT_EQ(shown.substr(0, std::min<std::size_t>(lines[i].size(), 80)), lines[i].substr(0, 80)) << field;
+            EXPECT_EQ(shown.substr(0, std::min<std::size_t>(lines[i].size(), 80)),
+                      lines[i].substr(0, 80))
+                << field;
         }
         EXPECT_EQ(b.st.cursor_row, std::min<std::size_t>(5 + lines.size(), 25)) << field;
     }

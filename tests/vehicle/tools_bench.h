@@ -13,7 +13,7 @@
 namespace korvex::test {
 
 class MemoryDos : public NoDos {
-public:
+  public:
     std::map<std::string, std::vector<u8>> tools;  // files of GM_TOOLS by name
     bool tools_exists = true;
     bool in_tools = false;
@@ -35,7 +35,8 @@ public:
         handle = 5;
         return 0;
     }
-    int read(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t count, std::uint16_t& done) override {
+    int read(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t count,
+             std::uint16_t& done) override {
         if (handle != 5 || open_name_.empty()) return platform::dos_error::kInvalidHandle;
         const auto& f = tools[open_name_];
         done = static_cast<std::uint16_t>(std::min<std::size_t>(count, f.size() - position_));
@@ -50,18 +51,19 @@ public:
         return 0;
     }
 
-private:
+  private:
     std::string open_name_;
     std::size_t position_ = 0;
 };
 
 class EscKeyboard : public platform::Keyboard {
-public:
+  public:
     explicit EscKeyboard(const platform::TextVideo& video) : video_(video) {}
     std::vector<std::string> prompts;  // row 24 at each key wait
     platform::Key read_key() override {
         std::string row;
-        for (int c = 0; c < platform::kCols; ++c) row += static_cast<char>(video_.read_cell(24, c).ch);
+        for (int c = 0; c < platform::kCols; ++c)
+            row += static_cast<char>(video_.read_cell(24, c).ch);
         prompts.push_back(row);
         return {platform::scan::kEsc, 0x1B};
     }
@@ -78,7 +80,7 @@ public:
         return out;
     }
 
-private:
+  private:
     const platform::TextVideo& video_;
 };
 
@@ -98,7 +100,8 @@ struct ToolsBench {
     }
     std::string row_text(int row) const {
         std::string s;
-        for (int c = 0; c < platform::kCols; ++c) s += static_cast<char>(video.read_cell(row, c).ch);
+        for (int c = 0; c < platform::kCols; ++c)
+            s += static_cast<char>(video.read_cell(row, c).ch);
         return s;
     }
     void set_filename(const std::string& name) {

@@ -23,7 +23,9 @@ std::string report_text(Context& cx, const FieldDefinition& f, u8 raw, u16 pos) 
     auto& st = cx.st;
     st.report_pos = 0;
     if (f.formatter != nullptr) f.formatter(cx, raw, 0, pos);
-    return std::string(st.io_block.begin(), st.io_block.begin() + std::min<std::size_t>(st.report_pos, st.io_block.size()));
+    return std::string(
+        st.io_block.begin(),
+        st.io_block.begin() + std::min<std::size_t>(st.report_pos, st.io_block.size()));
 }
 
 std::string line(u8 slot, std::string_view name, const std::string& text) {
@@ -44,7 +46,8 @@ std::vector<std::string> frame_lines(Context& cx) {
     for (std::size_t b = 0; b < bytes; ++b) {
         const FrameLayout& e = st.frame_layout[b];
         const FieldDefinition& f = st.fields[e.first_field];
-        if (e.kind == kKindPromIdByte && f.formatter != nullptr) f.formatter(cx, st.current_frame[b], 0, static_cast<u16>(b));
+        if (e.kind == kKindPromIdByte && f.formatter != nullptr)
+            f.formatter(cx, st.current_frame[b], 0, static_cast<u16>(b));
     }
 
     st.quiet = kQuietReport;
@@ -65,7 +68,8 @@ std::vector<std::string> frame_lines(Context& cx) {
             case kKindValueByte: {
                 const FieldDefinition& f = st.fields[e.first_field];
                 if (f.slot == kSlotNotShown) break;
-                out.push_back(line(f.slot, field_long_name(f.name_index), report_text(cx, f, raw, pos)));
+                out.push_back(
+                    line(f.slot, field_long_name(f.name_index), report_text(cx, f, raw, pos)));
                 break;
             }
             case kKindPromIdByte: {

@@ -48,14 +48,15 @@ std::optional<std::vector<u8>> parse_hex(const std::string& text) {
         }
     }
     if (digits.size() % 2 != 0) return std::nullopt;
-    for (std::size_t i = 0; i < digits.size(); i += 2) out.push_back(static_cast<u8>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    for (std::size_t i = 0; i < digits.size(); i += 2)
+        out.push_back(static_cast<u8>(std::stoi(digits.substr(i, 2), nullptr, 16)));
     return out;
 }
 
 // Answers every key wait with Esc and keeps the prompt line shown at that
 // moment: that is where the program's error messages stand.
 class MessageKeyboard : public platform::Keyboard {
-public:
+  public:
     explicit MessageKeyboard(const platform::TextVideo& video) : video_(video) {}
     platform::Key read_key() override {
         std::string row;
@@ -67,14 +68,14 @@ public:
     bool key_available() override { return false; }
     std::vector<std::string> messages;
 
-private:
+  private:
     const platform::TextVideo& video_;
 };
 
 // The program finds its files in GM_TOOLS below the start directory; a tools
 // directory of another name is reached through a link in a scratch directory.
 class StartDirectory {
-public:
+  public:
     explicit StartDirectory(const fs::path& tools) {
         std::string base = tools.filename().string();
         for (auto& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -95,7 +96,7 @@ public:
     }
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
     fs::path scratch_;
 };
@@ -152,7 +153,8 @@ int main(int argc, char** argv) {
     const u8 drive = dos.current_drive();
     dos.current_directory(drive, dir);
     const std::string start_dir = "\\" + dir;
-    std::copy_n(start_dir.begin(), std::min(start_dir.size(), st.start_dir.size() - 1), st.start_dir.begin());
+    std::copy_n(start_dir.begin(), std::min(start_dir.size(), st.start_dir.size() - 1),
+                st.start_dir.begin());
     st.start_drive = st.data_drive = static_cast<char>('A' + drive);
     st.capture_memory.assign(kScratchBytes, 0);
     st.metric_units = metric ? 1 : 0;
@@ -160,12 +162,13 @@ int main(int argc, char** argv) {
     set_current_filename(cx, system_id + ".DDF");
     if (load_system_definition(cx) != kStatusOk) {
         for (const auto& m : keys.messages) std::cout << m << "\n";
-        if (keys.messages.empty()) std::cerr << "korvex-decode: " << system_id << " could not be loaded\n";
+        if (keys.messages.empty())
+            std::cerr << "korvex-decode: " << system_id << " could not be loaded\n";
         return kExitLoadFailed;
     }
     if (frame->size() != st.frame_length) {
-        std::cerr << "korvex-decode: " << system_id << " has frames of " << st.frame_length << " bytes, HEXBYTES gave "
-                  << frame->size() << "\n";
+        std::cerr << "korvex-decode: " << system_id << " has frames of " << st.frame_length
+                  << " bytes, HEXBYTES gave " << frame->size() << "\n";
         return kExitUsage;
     }
     std::copy(frame->begin(), frame->end(), st.current_frame.begin());
