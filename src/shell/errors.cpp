@@ -131,9 +131,13 @@ void report_error(Context& cx) {
 platform::CriticalAction critical_error_handler(Context& cx, int error_code, u16 device_info) {
     auto& st = cx.st;
     const u8 saved_quiet = st.quiet, saved_inverse = st.inverse, saved_blink = st.blink;
+    // The dialog's menu must not page or step the data screen inside a DOS call.
+    const u8 saved_paging = st.menu_paging, saved_stepping = st.menu_stepping;
     st.quiet = 0;
     st.inverse = 0;
     st.blink = 0;
+    st.menu_paging = 0;
+    st.menu_stepping = 0;
     if (error_code < 0 || error_code > platform::critical::kGeneralFailure)
         error_code = platform::critical::kGeneralFailure;
     st.status = static_cast<u8>(error_code + err::kCriticalBase);
@@ -158,6 +162,8 @@ platform::CriticalAction critical_error_handler(Context& cx, int error_code, u16
     st.quiet = saved_quiet;
     st.inverse = saved_inverse;
     st.blink = saved_blink;
+    st.menu_paging = saved_paging;
+    st.menu_stepping = saved_stepping;
 
     if (item == 1) {
         st.status = kStatusOk;

@@ -118,6 +118,21 @@ TEST(StartMenu, InformationItemWithoutItsFileReturnsToTheMenu) {
     expect_thank_you(r);
 }
 
+TEST(ServiceMode, MainMenuExitGoesBackToTheStartMenu) {
+    ProgramRun run;
+    ASSERT_TRUE(run.put_shipped_tools());
+    // Title, item 2, the default VIN, "Yes", then the main menu's Exit and item 3.
+    const ProgramResult r = run.run("key Enter\nkey 2\nkey Enter\nkey Enter\ndump\nkey e\ndump\nkey 3\n");
+    ASSERT_EQ(r.dumps.size(), 3u);
+    const auto& menu = r.dumps[0];
+    EXPECT_EQ(at(menu, 22, 0, 75), " Configure  Disk  Exit  Graph  Info  Link  Mode  Options  Print  Trbl_codes");
+    EXPECT_EQ(at(menu, 23, 0, 37), "Establish communication with vehicle ");
+    EXPECT_EQ(at(menu, 24, 0, 14), "COMMAND=> USE ");
+    EXPECT_TRUE(start_menu_shown(r.dumps[1]));
+    EXPECT_EQ(r.beeps, 0);
+    expect_thank_you(r);
+}
+
 TEST(StartUp, MemoryFloorIs64KiB) {
     struct Case {
         std::uint32_t free_paragraphs;
