@@ -78,13 +78,13 @@ std::string check_definition(const DefinitionRecord& r, std::string_view file) {
     if (!id_chars_ok(r.id)) return at_line(file, 0, "identifier \"" + r.id + "\" is not GM and 5 letters or digits");
     if (r.is_derm() && (r.id[6] < '1' || r.id[6] > '9'))
         return at_line(file, 0, "an air-bag module record is named GMADRM and a digit 1 to 9");
-    if (r.link_type < 1 || r.link_type > 5) return at_line(file, 0, "link type must be 1 to 5");
-    if (r.mode_variant > 8) return at_line(file, 0, "mode variant must be 0 to 8");
-    if (r.message_set > 17) return at_line(file, 0, "message set must be 0 to 17");
+    if (r.link_type < 1 || r.link_type > 5) return at_line(file, r.header_line, "link type must be 1 to 5");
+    if (r.mode_variant > 8) return at_line(file, r.header_line, "mode variant must be 0 to 8");
+    if (r.message_set > 17) return at_line(file, r.header_line, "message set must be 0 to 17");
     if (!r.is_derm()) {
-        if (r.has_derm > 9) return at_line(file, 0, "derm must be 0 or a digit 1 to 9");
+        if (r.has_derm > 9) return at_line(file, r.header_line, "derm must be 0 or a digit 1 to 9");
         if ((r.link_type == 3 || r.link_type == 4) && r.mode_variant != 5 && r.mode_variant != 8)
-            return at_line(file, 0, "link type 3 or 4 needs mode variant 5 or 8, or the mode lines cannot be set");
+            return at_line(file, r.header_line, "link type 3 or 4 needs mode variant 5 or 8, or the mode lines cannot be set");
     }
     const std::size_t max_bytes = r.is_derm() ? kMaxDermBytes : kMaxLayoutBytes;
     const std::size_t max_fields = r.is_derm() ? kMaxDermFields : kMaxLayoutFields;
@@ -182,6 +182,7 @@ Rec parse_definition(std::string_view text, std::string_view file) {
         if (!v) return line_fail(*l, std::string(kHeader[h].word) + " must be a number from " + std::to_string(kHeader[h].lo) +
                                          " to " + std::to_string(kHeader[h].hi));
         *fields[h] = static_cast<std::uint8_t>(*v);
+        if (h == 0) r.header_line = l->number;
     }
     if ((l = expect("reserved"))) {
         if (l->words.size() != 6) return line_fail(*l, "reserved takes 5 hex bytes");

@@ -55,6 +55,7 @@ struct DefinitionRecord {
     std::uint8_t code_text_set = 0;
     std::vector<LayoutByte> layout;
     int frame_line = 0;
+    int header_line = 0;  // line of the first header statement after the identifier
 
     bool is_derm() const { return id.rfind("GMADRM", 0) == 0; }
     std::size_t field_count() const;
