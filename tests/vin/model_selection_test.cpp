@@ -6,6 +6,8 @@
 #include <string>
 
 #include "support/test_machine.h"
+#include "vehicle/definition_files.h"
+#include "vin_program.h"
 #include "vehicle/model_selection.h"
 
 namespace korvex {
@@ -111,6 +113,63 @@ TEST(SwitchModeSystem, SameIdentifierLoadsNothing) {
     EXPECT_EQ(std::string(b.st.system_id.data()), "GM4PFI1");
     EXPECT_EQ(b.st.current_frame[0], 0x12);
     EXPECT_EQ(b.video.cell_writes(), writes);
+}
+
+}  // namespace
+}  // namespace korvex
+
+namespace korvex {
+namespace {
+
+// The program's start-up as far as the loads need it: the start directory and the capture memory.
+void start_like_the_program(Context& cx) {
+    const u8 drive = cx.pf.dos.current_drive();
+    cx.st.start_drive = cx.st.data_drive = static_cast<char>('A' + drive);
+    std::string dir;
+    cx.pf.dos.current_directory(drive, dir);
+    cx.st.start_dir.fill('\0');
+    cx.st.start_dir[0] = '\\';
+    std::copy(dir.begin(), dir.end(), cx.st.start_dir.begin() + 1);
+    cx.st.capture_memory.assign(65536, 0);
+}
+
+TEST(SwitchModeSystem, LoadsTheGroupMemberAndRedraws) {
+    test::ProgramRun run;
+    test::put_vin_tools(run);
+    const auto r = run.run_entry(
+        [](Context& cx, const std::string&) {
+            start_like_the_program(cx);
+            set_system_identifier(cx, "GM4PFI1");
+            ASSERT_EQ(load_system_definition(cx), kStatusOk);
+            cx.st.capture_memory[7] = 0x55;
+            cx.st.ecm_mode = 2;  // Normal: GM4PFI3
+            switch_mode_system(cx);
+        },
+        "");
+    EXPECT_EQ(std::string(run.state().system_id.data()), "GM4PFI3");
+    EXPECT_EQ(std::string(run.state().current_filename.data()), "GM4PFI3.DDF");
+    EXPECT_EQ(run.state().field_count, 2);
+    EXPECT_EQ(run.state().capture_memory[7], 0);
+    EXPECT_EQ(r.row(6).substr(2, 15), "Battery Voltage");
+    EXPECT_EQ(r.row(7).substr(2, 21), "Oxygen Sensor Voltage");
+    EXPECT_EQ(r.row(22).substr(1, 9), "Configure");
+    EXPECT_EQ(run.state().units_drawn, 1);
+}
+
+TEST(SwitchModeSystem, AMissingRecordKeepsTheSystem) {
+    test::ProgramRun run;
+    test::put_vin_tools(run);
+    const auto r = run.run_entry(
+        [](Context& cx, const std::string&) {
+            start_like_the_program(cx);
+            set_system_identifier(cx, "GM5PFI4");  // group 2; GM5PFI5 is not in the file
+            cx.st.ecm_mode = 2;
+            switch_mode_system(cx);
+        },
+        "dump\nkey Esc\n");
+    EXPECT_NE(r.dumps[0][24].find("DATA ERROR IN MASTER DDF FILE"), std::string::npos);
+    EXPECT_EQ(std::string(run.state().system_id.data()), "GM5PFI4");
+    EXPECT_EQ(std::string(run.state().current_filename.data()), "GM5PFI4.DDF");
 }
 
 }  // namespace
