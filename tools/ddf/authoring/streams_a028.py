@@ -48,9 +48,10 @@ A028_8192_NOTE = ('DATA STREAM A28, 8192-baud mode 1 list (63 bytes after the he
                   'fuel pump voltage, air flow, spark advance (no 16-bit N*90/256 code), knock output,\n'
                   'pulse width, fuel/air value, fuel and distance totals, running time (seconds).')
 
+DIAG_NOTE = '\nDiagnostic-mode member of its mode group, not referenced by VIN.'
 ship('A028', 'TPI1', 'F', A028_160, link=1, modes=3, note=A028_160_NOTE, frame=25)
 system('GM6PFI4', A028_160, link=1, modes=3, stream='A028', year='G', note=A028_160_NOTE, frame=25)
-system('GM6PFI6', A028_160, link=1, modes=3, stream='A028', year='G', ref=False, note=A028_160_NOTE, frame=25)
+system('GM6PFI6', A028_160, link=1, modes=3, stream='A028', year='G', ref=False, note=A028_160_NOTE + DIAG_NOTE, frame=25)
 for year, aldl, diag in (('H', 'GM7PFI6', 'GM7PFI7'), ('J', 'GM8PFI3', 'GM8PFIB')):
     system(aldl, A028_8192, link=5, modes=3, messages=2, stream='A028', year=year, note=A028_8192_NOTE, frame=63)
-    system(diag, A028_160, link=1, modes=3, stream='A028', year=year, ref=False, note=A028_160_NOTE, frame=25)
+    system(diag, A028_160, link=1, modes=3, stream='A028', year=year, ref=False, note=A028_160_NOTE + DIAG_NOTE, frame=25)

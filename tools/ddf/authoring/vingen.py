@@ -1,6 +1,6 @@
 """Writes data/vin/GMVN1.ref and GMVN2.ref from the stream index and the systems
 shipped, and data/vin/coverage.txt (which year and engine pairs resolve)."""
-import os
+import os, re
 import index_doc
 
 INDEX = '/work/shared/reference/datastreams/INDEX.DOC'
@@ -17,8 +17,25 @@ def disp_entry(disp, line):
     if disp == '4.1' and ('L6' in line or 'LE3' in line): return 20
     return DISP.get(disp)
 
+YEAR_OF_CODE = dict(zip('123456789ABCDFGH', 'BCDEFGHJKLMNPRST'))
+
+def shipped_systems(data):
+    """Every system file in data/systems whose first comment line names its stream
+    ("# DATA STREAM A28, ..."), unless it says it is not referenced by VIN (the
+    other members of a mode group)."""
+    out = []
+    for f in sorted(os.listdir(os.path.join(data, 'systems'))):
+        if not f.endswith('.sys') or f.startswith('GMADRM'): continue
+        text = open(os.path.join(data, 'systems', f)).read()
+        m = re.match(r'# DATA STREAM A(\d+)', text)
+        if not m or 'not referenced by VIN' in text: continue
+        ident = f[:-4]
+        out.append(dict(id=ident, stream='A%03d' % int(m.group(1)), year=YEAR_OF_CODE[ident[2]]))
+    return out
+
 def write(systems, data):
-    by_stream_year = {(s['stream'], s['year']): s for s in systems if s.get('stream') and s.get('ref', True)}
+    systems = shipped_systems(data)
+    by_stream_year = {(s['stream'], s['year']): s for s in systems}
     rows, _ = index_doc.parse(INDEX)
     pairs = {}
     for stream, year, engine, disp, maker, line in rows:
