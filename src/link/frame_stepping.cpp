@@ -5,7 +5,11 @@
 namespace korvex {
 
 // No capture store yet: there is never a frame to move to.
-void step_newer(Context& cx) { beep(cx); }
-void step_older(Context& cx) { beep(cx); }
+void step_newer(Context& cx) {
+    beep(cx);
+}
+void step_older(Context& cx) {
+    beep(cx);
+}
 
 }  // namespace korvex

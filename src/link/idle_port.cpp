@@ -4,9 +4,12 @@ namespace korvex {
 
 u16 vehicle_port_base(u8 vehicle_port) {
     switch (vehicle_port) {
-        case 0: return platform::port::kLpt1;
-        case 2: return platform::port::kLpt3;
-        default: return platform::port::kLpt2;
+        case 0:
+            return platform::port::kLpt1;
+        case 2:
+            return platform::port::kLpt3;
+        default:
+            return platform::port::kLpt2;
     }
 }
 

@@ -10,9 +10,15 @@ namespace {
 
 using K = ErrorKind;
 constexpr ErrorEntry kNone{};
-constexpr ErrorEntry wait(const char* m) { return {K::kWait, m, nullptr}; }
-constexpr ErrorEntry wait_name(const char* m) { return {K::kWaitName, m, nullptr}; }
-constexpr ErrorEntry show(const char* m, const char* device = nullptr) { return {K::kShow, m, device}; }
+constexpr ErrorEntry wait(const char* m) {
+    return {K::kWait, m, nullptr};
+}
+constexpr ErrorEntry wait_name(const char* m) {
+    return {K::kWaitName, m, nullptr};
+}
+constexpr ErrorEntry show(const char* m, const char* device = nullptr) {
+    return {K::kShow, m, device};
+}
 
 constexpr const char* kGeneral = "GENERAL SYSTEM ERROR ENCOUNTERED";
 
@@ -92,14 +98,18 @@ void report_error(Context& cx) {
         entry = wait(unknown);
     }
     switch (entry.kind) {
-        case K::kNone: return;
+        case K::kNone:
+            return;
         case K::kShow: {
-            const bool device = (st.critical_device_info & platform::critical::kCharacterDevice) != 0;
-            show_error_line(cx, device && entry.device_message ? entry.device_message : entry.message);
+            const bool device =
+                (st.critical_device_info & platform::critical::kCharacterDevice) != 0;
+            show_error_line(cx,
+                            device && entry.device_message ? entry.device_message : entry.message);
             return;
         }
         case K::kWait:
-        case K::kWaitName: break;
+        case K::kWaitName:
+            break;
     }
     const u8 row = st.cursor_row, col = st.cursor_col;
     const int shown_row = cx.pf.video.cursor_row(), shown_col = cx.pf.video.cursor_col();

@@ -10,7 +10,9 @@ namespace korvex {
 namespace {
 
 // The critical-error dialog ran during the call and the user chose Abort.
-bool abandoned(const Context& cx) { return cx.st.status == kStatusCancelled; }
+bool abandoned(const Context& cx) {
+    return cx.st.status == kStatusCancelled;
+}
 
 // Stores a DOS result unless the call was abandoned; true when it succeeded.
 bool settle(Context& cx, int result) {
@@ -40,7 +42,8 @@ u8 enter_directory(Context& cx, const char* path) {
     auto& st = cx.st;
     st.status = kStatusOk;
     const std::string p(path);
-    const char drive = (p.size() >= 2 && p[1] == ':' && p[0] >= 'A' && p[0] <= 'Z') ? p[0] : st.data_drive;
+    const char drive =
+        (p.size() >= 2 && p[1] == ':' && p[0] >= 'A' && p[0] <= 'Z') ? p[0] : st.data_drive;
     bool ok = settle(cx, cx.pf.dos.select_drive(static_cast<u8>(drive - 'A')));
     if (ok) ok = settle(cx, cx.pf.dos.change_directory(p));
     if (!ok && !abandoned(cx)) report_error(cx);
@@ -56,13 +59,15 @@ u8 file_exists(Context& cx) {
 u8 file_create(Context& cx) {
     cx.st.status = kStatusOk;
     u16 handle = 0;
-    if (settle(cx, cx.pf.dos.create(filename(cx), platform::attr::kNormal, handle))) cx.st.file_handle = handle;
+    if (settle(cx, cx.pf.dos.create(filename(cx), platform::attr::kNormal, handle)))
+        cx.st.file_handle = handle;
     return cx.st.status;
 }
 
 u8 file_open(Context& cx) {
     cx.st.status = kStatusOk;
-    const auto mode = cx.st.quiet == 1 ? platform::OpenMode::kWrite : platform::OpenMode::kReadWrite;
+    const auto mode =
+        cx.st.quiet == 1 ? platform::OpenMode::kWrite : platform::OpenMode::kReadWrite;
     u16 handle = 0;
     if (settle(cx, cx.pf.dos.open(filename(cx), mode, handle))) cx.st.file_handle = handle;
     return cx.st.status;
@@ -72,7 +77,8 @@ u8 file_read_block(Context& cx) {
     auto& st = cx.st;
     st.status = kStatusOk;
     u16 done = 0;
-    const int result = cx.pf.dos.read(st.file_handle, st.io_block.data(), static_cast<u16>(st.io_block.size()), done);
+    const int result = cx.pf.dos.read(st.file_handle, st.io_block.data(),
+                                      static_cast<u16>(st.io_block.size()), done);
     if (settle(cx, result)) st.io_count = std::min<u16>(done, static_cast<u16>(st.io_block.size()));
     return st.status;
 }

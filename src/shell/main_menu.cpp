@@ -30,16 +30,16 @@ const MenuBar kMainMenu{
 };
 
 const std::array<MenuHandler, kMainMenuItems> kMainMenuHandlers{
-    configure_command,              // Configure
-    pending::disk_command,          // Disk
-    confirm_exit,                   // Exit
-    pending::graph_command,         // Graph
-    info_command,                   // Info
-    pending::link_command,          // Link
-    pending::mode_command,          // Mode
-    options_command,                // Options
-    pending::print_command,         // Print
-    trouble_code_command,           // Trbl_codes
+    configure_command,       // Configure
+    pending::disk_command,   // Disk
+    confirm_exit,            // Exit
+    pending::graph_command,  // Graph
+    info_command,            // Info
+    pending::link_command,   // Link
+    pending::mode_command,   // Mode
+    options_command,         // Options
+    pending::print_command,  // Print
+    trouble_code_command,    // Trbl_codes
 };
 
 u8 run_main_menu(Context& cx) {
@@ -66,7 +66,8 @@ u8 confirm_exit(Context& cx) {
     if (st.vehicle_data_unsaved == 0) return kStatusCancelled;
     const u8 saved = st.inverse;
     st.inverse = 1;
-    put_string_at(cx, 24, 10, "CURRENT VEHICLE DATA WILL BE LOST, DO YOU REALLY WANT TO EXIT? (Y/N)");
+    put_string_at(cx, 24, 10,
+                  "CURRENT VEHICLE DATA WILL BE LOST, DO YOU REALLY WANT TO EXIT? (Y/N)");
     st.inverse = saved;
     hide_cursor(cx);
     beep(cx);

@@ -13,7 +13,7 @@ namespace {
 
 namespace scan = platform::scan;
 
-constexpr int kNameMax = 60;     // characters of a typed file name
+constexpr int kNameMax = 60;  // characters of a typed file name
 constexpr int kNameRow = 21;
 constexpr int kNameCol = 10;
 constexpr u16 kRemotePolls = 2000;  // polls per step of the lamp's blink pattern
@@ -77,7 +77,8 @@ platform::Key remote_poll(Context& cx) {
         m.out8(st.remote_control_port, control);
         if (++st.remote_poll_count >= kRemotePolls) {
             st.remote_poll_count = 0;
-            st.remote_blink_pattern = static_cast<u8>((st.remote_blink_pattern >> 1) | (st.remote_blink_pattern << 7));
+            st.remote_blink_pattern =
+                static_cast<u8>((st.remote_blink_pattern >> 1) | (st.remote_blink_pattern << 7));
             m.out8(st.remote_control_port, st.remote_blink_pattern & 1);
         }
     }
@@ -111,7 +112,9 @@ std::size_t name_length(const Context& cx) {
     return static_cast<std::size_t>(std::find(f.begin(), f.end(), '\0') - f.begin());
 }
 
-void clear_name(Context& cx) { std::fill(cx.st.current_filename.begin(), cx.st.current_filename.end(), '\0'); }
+void clear_name(Context& cx) {
+    std::fill(cx.st.current_filename.begin(), cx.st.current_filename.end(), '\0');
+}
 
 void start_entry_line(Context& cx) {
     clear_row(cx, kNameRow);
@@ -182,7 +185,8 @@ void toggle_pick(Context& cx, int index) {
 void show_pick(Context& cx, int index) {
     clear_name(cx);
     const u8* entry = &cx.st.file_list[static_cast<std::size_t>(index) * 9];
-    for (int i = 0; i < 8 && entry[i] != 0; ++i) cx.st.current_filename[i] = static_cast<char>(entry[i]);
+    for (int i = 0; i < 8 && entry[i] != 0; ++i)
+        cx.st.current_filename[i] = static_cast<char>(entry[i]);
     start_entry_line(cx);
     const u8 saved = cx.st.inverse;
     cx.st.inverse = 1;
@@ -194,21 +198,29 @@ void show_pick(Context& cx, int index) {
 // Where an arrow key moves the pick, or -1 (a beep) where it cannot.
 int pick_move(u8 key_scan, int index, int count) {
     switch (key_scan) {
-        case scan::kUp: return index >= 8 ? index - 8 : -1;
-        case scan::kDown: return index + 8 < count ? index + 8 : -1;
-        case scan::kLeft: return index > 0 ? index - 1 : -1;
-        case scan::kRight: return index + 1 < count ? index + 1 : -1;
-        default: return -1;
+        case scan::kUp:
+            return index >= 8 ? index - 8 : -1;
+        case scan::kDown:
+            return index + 8 < count ? index + 8 : -1;
+        case scan::kLeft:
+            return index > 0 ? index - 1 : -1;
+        case scan::kRight:
+            return index + 1 < count ? index + 1 : -1;
+        default:
+            return -1;
     }
 }
 
 bool is_arrow(u8 key_scan) {
-    return key_scan == scan::kUp || key_scan == scan::kDown || key_scan == scan::kLeft || key_scan == scan::kRight;
+    return key_scan == scan::kUp || key_scan == scan::kDown || key_scan == scan::kLeft ||
+           key_scan == scan::kRight;
 }
 
 }  // namespace
 
-bool is_filename_char(u8 ch) { return ch != 0 && kFilenameChars.find(static_cast<char>(ch)) != std::string_view::npos; }
+bool is_filename_char(u8 ch) {
+    return ch != 0 && kFilenameChars.find(static_cast<char>(ch)) != std::string_view::npos;
+}
 
 u8 run_menu(Context& cx, const MenuBar& menu) {
     auto& st = cx.st;

@@ -15,12 +15,12 @@ inline constexpr int kMaxMenuItems = 16;
 // One bar menu. The caller draws the title and the prompt line before run_menu
 // and keeps its own handler table indexed by the returned item.
 struct MenuBar {
-    const char* title = "";                   // drawn on row 22 by the caller
+    const char* title = "";                     // drawn on row 22 by the caller
     std::array<u8, kMaxMenuItems> item_cols{};  // column of each item on row 22
     std::array<u8, kMaxMenuItems> item_lens{};  // cells highlighted per item
     std::array<u8, kMaxMenuItems> hotkeys{};    // scan code per item, 0 = none
-    const char* help_texts = "";  // one '$'-terminated text per item, in item order
-    u16 last_index = 0;           // number of items minus 1
+    const char* help_texts = "";                // one '$'-terminated text per item, in item order
+    u16 last_index = 0;                         // number of items minus 1
     u8 initial_item = 0;
 };
 

@@ -23,10 +23,20 @@ u8 show_information_file(Context& cx) {
     return kStatusCancelled;
 }
 
-u8 disk_command(Context&) { return kStatusOk; }
-u8 graph_command(Context&) { return kStatusOk; }
-u8 link_command(Context&) { return kStatusOk; }
-u8 mode_command(Context&) { return kStatusOk; }
-u8 print_command(Context&) { return kStatusOk; }
+u8 disk_command(Context&) {
+    return kStatusOk;
+}
+u8 graph_command(Context&) {
+    return kStatusOk;
+}
+u8 link_command(Context&) {
+    return kStatusOk;
+}
+u8 mode_command(Context&) {
+    return kStatusOk;
+}
+u8 print_command(Context&) {
+    return kStatusOk;
+}
 
 }  // namespace korvex::pending

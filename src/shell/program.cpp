@@ -81,9 +81,14 @@ void start_menu_loop(Context& cx) {
         const platform::Key key = read_key(cx);
         u8 result = kStatusOk;
         switch (key.ch) {
-            case '1': result = pending::show_information_file(cx); break;
-            case '2': result = run_service_mode(cx); break;
-            case '3': shutdown(cx);
+            case '1':
+                result = pending::show_information_file(cx);
+                break;
+            case '2':
+                result = run_service_mode(cx);
+                break;
+            case '3':
+                shutdown(cx);
             default:
                 beep(cx);
                 clear = false;
@@ -117,14 +122,29 @@ void parse_switches(Context& cx, std::string_view command_tail) {
     if (first == std::string_view::npos) return;
     for (char c : command_tail.substr(first)) {
         switch (std::toupper(static_cast<unsigned char>(c))) {
-            case 'A': st.switch_a = 1; break;
-            case 'P': st.switch_p = 1; break;
-            case 'F': st.switch_f = 1; break;
-            case 'C': st.switch_c = 1; break;
-            case 'D': st.switch_d = 1; break;
-            case 'N': st.bit_delay_on = 0; break;
-            case 'T': st.switch_t = 1; break;
-            default: break;  // blanks, "/" and anything else
+            case 'A':
+                st.switch_a = 1;
+                break;
+            case 'P':
+                st.switch_p = 1;
+                break;
+            case 'F':
+                st.switch_f = 1;
+                break;
+            case 'C':
+                st.switch_c = 1;
+                break;
+            case 'D':
+                st.switch_d = 1;
+                break;
+            case 'N':
+                st.bit_delay_on = 0;
+                break;
+            case 'T':
+                st.switch_t = 1;
+                break;
+            default:
+                break;  // blanks, "/" and anything else
         }
     }
 }

@@ -8,7 +8,9 @@ namespace {
 using platform::kCols;
 using platform::kRows;
 
-bool at_end(char c) { return c == '$' || c == '\0'; }
+bool at_end(char c) {
+    return c == '$' || c == '\0';
+}
 
 // Writes through the cell buffer: direct video and the BIOS path give the same cells.
 int write_text(Context& cx, const char* text, bool keep_attr) {
@@ -90,8 +92,12 @@ void clear_line(Context& cx) {
     for (int c = 0; c < kCols; ++c) cx.pf.video.write_cell(cx.st.cursor_row, c, ' ', a);
 }
 
-int put_string(Context& cx, const char* text) { return write_text(cx, text, false); }
-int put_text_only(Context& cx, const char* text) { return write_text(cx, text, true); }
+int put_string(Context& cx, const char* text) {
+    return write_text(cx, text, false);
+}
+int put_text_only(Context& cx, const char* text) {
+    return write_text(cx, text, true);
+}
 
 int put_string_at(Context& cx, int row, int col, const char* text) {
     cx.st.cursor_row = static_cast<u8>(row);
@@ -99,10 +105,16 @@ int put_string_at(Context& cx, int row, int col, const char* text) {
     return put_string(cx, text);
 }
 
-void set_cursor(Context& cx) { cx.pf.video.set_cursor(cx.st.cursor_row, cx.st.cursor_col); }
-void hide_cursor(Context& cx) { cx.pf.video.set_cursor(kRows, kCols); }
+void set_cursor(Context& cx) {
+    cx.pf.video.set_cursor(cx.st.cursor_row, cx.st.cursor_col);
+}
+void hide_cursor(Context& cx) {
+    cx.pf.video.set_cursor(kRows, kCols);
+}
 
-void cursor_block(Context& cx) { cx.pf.video.set_cursor_shape(0, cx.st.mono ? 12 : 7); }
+void cursor_block(Context& cx) {
+    cx.pf.video.set_cursor_shape(0, cx.st.mono ? 12 : 7);
+}
 void cursor_normal(Context& cx) {
     if (cx.st.mono)
         cx.pf.video.set_cursor_shape(11, 12);
@@ -129,7 +141,8 @@ void blink_cells(Context& cx, int count) {
 }
 
 void save_bottom_rows(Context& cx) {
-    for (int i = 0; i < 240; ++i) cx.st.bottom_rows_save[i] = cx.pf.video.read_cell(22 + i / 80, i % 80);
+    for (int i = 0; i < 240; ++i)
+        cx.st.bottom_rows_save[i] = cx.pf.video.read_cell(22 + i / 80, i % 80);
 }
 
 void restore_bottom_rows(Context& cx) {
@@ -161,7 +174,9 @@ platform::Key read_key(Context& cx) {
     return cx.pf.keyboard.read_key();
 }
 
-bool key_available(Context& cx) { return cx.pf.keyboard.key_available(); }
+bool key_available(Context& cx) {
+    return cx.pf.keyboard.key_available();
+}
 
 void show_command_prompt(Context& cx) {
     CursorKeeper keep(cx);
@@ -202,7 +217,9 @@ void show_program_status(Context& cx) {
     write_inverse_at(cx, 24, 56, "PRESS \"Esc\" TO TERMINATE");
 }
 
-void show_error_line(Context& cx, const char* text) { show_error_common(cx, text); }
+void show_error_line(Context& cx, const char* text) {
+    show_error_common(cx, text);
+}
 
 void show_error_wait_line(Context& cx, const char* text) {
     show_error_common(cx, text);

@@ -103,7 +103,7 @@ TEST(ReportError, WaitEntryNeedsEscAndLeavesABlankPromptLine) {
         } catch (const platform::ProgramTerminated&) {
         }
         shown = w.row_text(24);
-        EXPECT_EQ(w.video.read_cell(24, 0).attr, 0xF0);  // flashing prompts
+        EXPECT_EQ(w.video.read_cell(24, 0).attr, 0xF0);   // flashing prompts
         EXPECT_EQ(w.video.read_cell(24, 20).attr, 0x70);  // the name, inverse too
         EXPECT_TRUE(w.video.cursor_hidden());
     }
@@ -140,7 +140,8 @@ TEST(ReportError, ShowEntriesTellDisksFromDevices) {
         b.st.critical_device_info = c.device_info;
         b.st.quiet = 3;  // error lines always show
         report_error(b.cx);
-        EXPECT_EQ(b.row_text(24).substr(0, 8 + std::string(c.text).size()), std::string("ERROR=> ") + c.text)
+        EXPECT_EQ(b.row_text(24).substr(0, 8 + std::string(c.text).size()),
+                  std::string("ERROR=> ") + c.text)
             << int(c.status);
         EXPECT_EQ(b.st.status, c.status);  // no wait, status unchanged
         EXPECT_EQ(b.st.quiet, 3);

@@ -17,7 +17,7 @@ namespace scan = platform::scan;
 
 // Records what the services ask of DOS; writes store what write_done says.
 class RecordingDos : public test::NoDos {
-public:
+  public:
     std::vector<int> drives_selected;
     std::vector<std::string> directories;
     platform::OpenMode last_mode = platform::OpenMode::kRead;
@@ -40,7 +40,8 @@ public:
         h = 7;
         return 0;
     }
-    int write(std::uint16_t, const std::uint8_t*, std::uint16_t count, std::uint16_t& done) override {
+    int write(std::uint16_t, const std::uint8_t*, std::uint16_t count,
+              std::uint16_t& done) override {
         ++writes;
         done = write_done == 0xFFFF ? count : write_done;
         return write_result;
@@ -180,12 +181,14 @@ TEST(WithToolsDirectory, RunsInsideAndAlwaysComesBack) {
             const u8 result = with_tools_directory(cx, [](Context& c) {
                 set_current_filename(c, "INSIDE.DAT");
                 file_exists(c);
-                if (c.st.status == kStatusOk) c.st.status = err::kDataError;  // the action's own outcome
+                if (c.st.status == kStatusOk)
+                    c.st.status = err::kDataError;  // the action's own outcome
             });
             seen.push_back(std::to_string(result));
             std::string dir;
             cx.pf.dos.current_directory(cx.pf.dos.current_drive(), dir);
-            seen.push_back(dir == std::string(cx.st.start_dir.data() + 1) ? "back" : "elsewhere: " + dir);
+            seen.push_back(dir == std::string(cx.st.start_dir.data() + 1) ? "back"
+                                                                          : "elsewhere: " + dir);
         },
         "");
     EXPECT_EQ(seen, (std::vector<std::string>{"19", "back"}));

@@ -15,7 +15,8 @@ namespace scan = platform::scan;
 
 TEST(MainMenu, ItemsStandWhereTheTitleLineHasThem) {
     const std::string title(kMainMenu.title);
-    const char* names[] = {"Configure", "Disk", "Exit", "Graph", "Info", "Link", "Mode", "Options", "Print", "Trbl_codes"};
+    const char* names[] = {"Configure", "Disk", "Exit",    "Graph", "Info",
+                           "Link",      "Mode", "Options", "Print", "Trbl_codes"};
     const char* help[] = {"Change program configuration",
                           "Save or retrieve vehicle data",
                           "Abort this mode and return to main menu",
@@ -41,7 +42,9 @@ TEST(MainMenu, ItemsStandWhereTheTitleLineHasThem) {
     EXPECT_EQ(kMainMenu.initial_item, 5);
 }
 
-void push_char(test::Bench& b, u8 scan_code, char ch) { b.keys.push(scan_code, static_cast<u8>(ch)); }
+void push_char(test::Bench& b, u8 scan_code, char ch) {
+    b.keys.push(scan_code, static_cast<u8>(ch));
+}
 
 TEST(MainMenu, ExitWithoutDataLeavesAtOnce) {
     test::Bench b;
@@ -83,7 +86,11 @@ TEST(ConfirmExit, AsksOnlyWithUnsavedData) {
         {"Y leaves and forgets the data", {{0x15, 'y'}}, kStatusCancelled, 0, 1},
         {"N stays", {{0x31, 'n'}}, kStatusOk, 1, 1},
         {"Esc stays", {{scan::kEsc, 0x1B}}, kStatusOk, 1, 1},
-        {"other keys beep and are read again", {{0x1C, 0x0D}, {0x2D, 'x'}, {0x15, 'Y'}}, kStatusCancelled, 0, 3},
+        {"other keys beep and are read again",
+         {{0x1C, 0x0D}, {0x2D, 'x'}, {0x15, 'Y'}},
+         kStatusCancelled,
+         0,
+         3},
     };
     for (const auto& c : cases) {
         test::Bench b;
@@ -92,7 +99,8 @@ TEST(ConfirmExit, AsksOnlyWithUnsavedData) {
         EXPECT_EQ(confirm_exit(b.cx), c.result) << c.what;
         EXPECT_EQ(b.st.vehicle_data_unsaved, c.unsaved_after) << c.what;
         EXPECT_EQ(b.machine.beeps(), c.beeps) << c.what;
-        const std::string question = "CURRENT VEHICLE DATA WILL BE LOST, DO YOU REALLY WANT TO EXIT? (Y/N)";
+        const std::string question =
+            "CURRENT VEHICLE DATA WILL BE LOST, DO YOU REALLY WANT TO EXIT? (Y/N)";
         EXPECT_EQ(b.row_text(24).substr(10, question.size()), question) << c.what;
         EXPECT_EQ(b.video.read_cell(24, 10).attr, 0x70) << c.what;
     }

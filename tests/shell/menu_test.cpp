@@ -18,7 +18,8 @@ namespace scan = platform::scan;
 
 // Three items on one line: "TEST:  Alpha  Beta  Gamma".
 const MenuBar kMenu{
-    "TEST:  Alpha  Beta  Gamma", {7, 14, 20}, {5, 4, 5}, {0x1E, 0x30, 0x22}, "First$Second$Third$", 2, 1,
+    "TEST:  Alpha  Beta  Gamma", {7, 14, 20}, {5, 4, 5}, {0x1E, 0x30, 0x22},
+    "First$Second$Third$",       2,           1,
 };
 
 void type(test::Bench& b, std::string_view text) {
@@ -69,7 +70,8 @@ TEST(RunMenu, MovesWrapsAndSelects) {
         EXPECT_EQ(b.machine.beeps(), c.beeps) << c.what;
         EXPECT_EQ(b.keys.pending(), 0u) << c.what;
         // The highlight and the help line are gone afterwards.
-        for (int col = 0; col < 80; ++col) EXPECT_EQ(b.video.read_cell(22, col).attr, 0x07) << c.what << col;
+        for (int col = 0; col < 80; ++col)
+            EXPECT_EQ(b.video.read_cell(22, col).attr, 0x07) << c.what << col;
         EXPECT_EQ(b.row_text(23), std::string(80, ' ')) << c.what;
     }
 }
@@ -110,7 +112,7 @@ TEST(RunMenu, PagingKeys) {
 
 // A serial port whose CTS input follows DTR while the button is held.
 class ButtonMachine : public platform::InertMachine {
-public:
+  public:
     bool pressed = false;
     bool cts_stuck = false;
     std::uint8_t in8(std::uint16_t port) override {
@@ -167,7 +169,9 @@ TEST(NthText, CountsFromOneAndStopsAtTheEnd) {
     EXPECT_EQ(b.machine.beeps(), 1);
 }
 
-std::string name_of(const test::Bench& b) { return b.st.current_filename.data(); }
+std::string name_of(const test::Bench& b) {
+    return b.st.current_filename.data();
+}
 
 TEST(EnterFilename, TypingAndCorrecting) {
     struct Case {
@@ -265,7 +269,10 @@ TEST(EnterFilenameWithList, ArrowsMoveThePick) {
         {"Down from the second beeps", {scan::kRight, scan::kDown}, "N2", 1},
         {"Up on the first row beeps", {scan::kUp}, "N1", 1},
         {"Left at the first name beeps", {scan::kLeft}, "N1", 1},
-        {"Right at column 70 goes to the next row", {scan::kDown, scan::kLeft, scan::kRight}, "N9", 0},
+        {"Right at column 70 goes to the next row",
+         {scan::kDown, scan::kLeft, scan::kRight},
+         "N9",
+         0},
         {"Right at the last name beeps", {scan::kDown, scan::kRight}, "N9", 1},
         {"Left at column 0 goes to the row above", {scan::kDown, scan::kLeft}, "N8", 0},
     };
@@ -333,7 +340,9 @@ TEST(ConfirmOverwrite, AsksAndRestoresTheBottomRows) {
     } cases[] = {
         {"Overwrite is offered first", {scan::kEnter}, kStatusOk},
         {"the A hotkey aborts", {0x1E}, kStatusCancelled},
-        {"Esc beeps, Left and Enter abort", {scan::kEsc, scan::kLeft, scan::kEnter}, kStatusCancelled},
+        {"Esc beeps, Left and Enter abort",
+         {scan::kEsc, scan::kLeft, scan::kEnter},
+         kStatusCancelled},
     };
     for (const auto& c : cases) {
         test::Bench b;

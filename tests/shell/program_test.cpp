@@ -11,12 +11,18 @@ namespace {
 using test::ProgramResult;
 using test::ProgramRun;
 
-std::string at(const test::ScreenRows& rows, int row, int col, std::size_t n) { return rows[row].substr(col, n); }
-std::string at(const ProgramResult& r, int row, int col, std::size_t n) { return r.row(row).substr(col, n); }
+std::string at(const test::ScreenRows& rows, int row, int col, std::size_t n) {
+    return rows[row].substr(col, n);
+}
+std::string at(const ProgramResult& r, int row, int col, std::size_t n) {
+    return r.row(row).substr(col, n);
+}
 
 bool start_menu_shown(const test::ScreenRows& rows) {
-    return at(rows, 5, 33, 15) == " SELECT OPTION " && at(rows, 7, 24, 32) == "1) SAFETY & GENERAL INFORMATION " &&
-           at(rows, 9, 24, 36) == "2) BEGIN GENERAL MOTORS SERVICE MODE" && at(rows, 11, 24, 20) == "3) EXIT THIS PROGRAM";
+    return at(rows, 5, 33, 15) == " SELECT OPTION " &&
+           at(rows, 7, 24, 32) == "1) SAFETY & GENERAL INFORMATION " &&
+           at(rows, 9, 24, 36) == "2) BEGIN GENERAL MOTORS SERVICE MODE" &&
+           at(rows, 11, 24, 20) == "3) EXIT THIS PROGRAM";
 }
 
 void expect_thank_you(const ProgramResult& r) {
@@ -62,7 +68,7 @@ TEST(StartUp, TitleAttributes) {
     // The title stays on screen when the script ends at its key.
     const ProgramResult r = run.run("");
     EXPECT_EQ(r.exit_code, 3);
-    EXPECT_EQ(r.cell(10, 15).attr, 0x70);       // inverse
+    EXPECT_EQ(r.cell(10, 15).attr, 0x70);         // inverse
     EXPECT_EQ(r.cell(19, 27).attr & 0x80, 0x80);  // blinking
     EXPECT_EQ(r.cell(8, 33).attr, 0x07);
     EXPECT_TRUE(r.cursor_hidden);
@@ -114,7 +120,7 @@ TEST(StartMenu, InformationItemWithoutItsFileReturnsToTheMenu) {
     EXPECT_EQ(at(r.dumps[0], 24, 59, 21), "PRESS \"Esc\" TO RESUME");
     EXPECT_TRUE(start_menu_shown(r.dumps[1]));
     EXPECT_EQ(r.dumps[1][24], std::string(80, ' '));  // the menu screen was cleared again
-    EXPECT_EQ(r.beeps, 2);  // the error, and "x" while it waited for Esc
+    EXPECT_EQ(r.beeps, 2);                            // the error, and "x" while it waited for Esc
     expect_thank_you(r);
 }
 
@@ -122,10 +128,12 @@ TEST(ServiceMode, MainMenuExitGoesBackToTheStartMenu) {
     ProgramRun run;
     ASSERT_TRUE(run.put_shipped_tools());
     // Title, item 2, the default VIN, "Yes", then the main menu's Exit and item 3.
-    const ProgramResult r = run.run("key Enter\nkey 2\nkey Enter\nkey Enter\ndump\nkey e\ndump\nkey 3\n");
+    const ProgramResult r =
+        run.run("key Enter\nkey 2\nkey Enter\nkey Enter\ndump\nkey e\ndump\nkey 3\n");
     ASSERT_EQ(r.dumps.size(), 3u);
     const auto& menu = r.dumps[0];
-    EXPECT_EQ(at(menu, 22, 0, 75), " Configure  Disk  Exit  Graph  Info  Link  Mode  Options  Print  Trbl_codes");
+    EXPECT_EQ(at(menu, 22, 0, 75),
+              " Configure  Disk  Exit  Graph  Info  Link  Mode  Options  Print  Trbl_codes");
     EXPECT_EQ(at(menu, 23, 0, 37), "Establish communication with vehicle ");
     EXPECT_EQ(at(menu, 24, 0, 14), "COMMAND=> USE ");
     EXPECT_TRUE(start_menu_shown(r.dumps[1]));

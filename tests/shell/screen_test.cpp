@@ -17,8 +17,8 @@ TEST(EffectiveAttr, InverseSwapsNibblesAndDropsBlinkAndIntensity) {
     for (const auto& r : rows) {
         ProgramState st;
         st.attr = r.attr, st.mono = r.mono, st.inverse = r.inverse, st.blink = r.blink;
-        EXPECT_EQ(effective_attr(st), r.expected) << "attr " << int(r.attr) << " mono " << int(r.mono)
-                                                  << " inverse " << int(r.inverse);
+        EXPECT_EQ(effective_attr(st), r.expected)
+            << "attr " << int(r.attr) << " mono " << int(r.mono) << " inverse " << int(r.inverse);
     }
 }
 

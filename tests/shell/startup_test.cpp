@@ -14,16 +14,9 @@ TEST(ParseSwitches, OnlyAfterTheFirstSlash) {
         const char* tail;
         const char* set;  // switches set, in the order A P F C D N T
     } cases[] = {
-        {"", ""},
-        {"apfcdnt", ""},  // no "/": nothing
-        {"  nc", ""},
-        {"/nc", "CN"},
-        {"/NC", "CN"},
-        {"/A /P", "AP"},
-        {"/AP", "AP"},
-        {"x /f", "F"},
-        {"/d/t", "DT"},
-        {"/a?z9", "A"},  // other characters are ignored
+        {"", ""},      {"apfcdnt", ""},  // no "/": nothing
+        {"  nc", ""},  {"/nc", "CN"},   {"/NC", "CN"},  {"/A /P", "AP"}, {"/AP", "AP"},
+        {"x /f", "F"}, {"/d/t", "DT"},  {"/a?z9", "A"},  // other characters are ignored
         {"/", ""},
     };
     for (const auto& c : cases) {
@@ -42,7 +35,7 @@ TEST(ParseSwitches, OnlyAfterTheFirstSlash) {
 }
 
 class DatedDos : public test::NoDos {
-public:
+  public:
     platform::DosDate d;
     platform::DosDate date() override { return d; }
 };
@@ -53,7 +46,10 @@ TEST(MakeTodayDate, MonthDayAndTwoDigitYear) {
         std::uint8_t month, day;
         const char* text;
     } cases[] = {
-        {2003, 3, 7, "3/7/03$"}, {1999, 12, 31, "12/31/99$"}, {2000, 1, 1, "1/1/00$"}, {2026, 10, 5, "10/5/26$"},
+        {2003, 3, 7, "3/7/03$"},
+        {1999, 12, 31, "12/31/99$"},
+        {2000, 1, 1, "1/1/00$"},
+        {2026, 10, 5, "10/5/26$"},
     };
     for (const auto& c : cases) {
         test::Bench b;
@@ -71,7 +67,11 @@ TEST(AllocateCaptureMemory, LargestDescribableBlock) {
         std::uint32_t free;
         bool ok;
         std::uint16_t paragraphs;
-    } cases[] = {{4095, false, 0}, {4096, true, 4096}, {40000, true, 40000}, {65535, true, 65535}, {1u << 20, true, 65535}};
+    } cases[] = {{4095, false, 0},
+                 {4096, true, 4096},
+                 {40000, true, 40000},
+                 {65535, true, 65535},
+                 {1u << 20, true, 65535}};
     for (const auto& c : cases) {
         test::Bench b;
         b.machine.set_free_memory_paragraphs(c.free);
