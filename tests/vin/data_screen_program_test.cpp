@@ -50,6 +50,18 @@ TEST(DataScreenProgram, PagingFromTheMainMenu) {
     EXPECT_EQ(r.dumps[1][20][79], '\x19');
 }
 
+TEST(DataScreenProgram, PgDnBeepsWithoutASecondPage) {
+    test::ProgramRun run;
+    test::put_vin_tools(run);
+    // GM8PFI1 has one field, in slot 1.
+    const auto r = run.run(std::string(kToVinEntry) + "type 1g9jc51x8j1100001\nkey Enter\nkey y\nkey PgDn\ndump\n" +
+                           kLeaveProgram);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.beeps, 1);
+    EXPECT_EQ(r.dumps[0][6].substr(2, 12), "Engine Speed");
+    EXPECT_EQ(r.dumps[0][20][79], ' ');
+}
+
 // Exchange swaps Engine Speed (slot 1, a value) and Closed Loop Status (slot
 // 2, a bit); the master file carries the swap into the next run.
 TEST(DataScreenProgram, ExchangeIsWrittenIntoTheMasterFile) {
