@@ -1,6 +1,7 @@
 // Reading and writing the two settings files in GM_TOOLS through the file services.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "config/configuration.h"
 #include "config/options.h"
@@ -36,22 +37,93 @@ bool read_settings_file(Context& cx, const char* name, Check check) {
     return false;
 }
 
-// Creates (or truncates) the file and writes the first count bytes of io_block.
+// Creates (or truncates) the named file and writes the first count bytes of
+// io_block; failures are reported under the settings file's own name. True
+// when the bytes are in the file.
+bool write_file_as(Context& cx, const std::string& name, const char* shown_name, u16 count) {
+    set_current_filename(cx, name);
+    if (file_create(cx) != kStatusOk) {
+        set_current_filename(cx, shown_name);
+        report_unless_abandoned(cx);
+        return false;
+    }
+    cx.st.io_count = count;
+    file_write_block(cx);
+    const u8 written = cx.st.status;
+    // The handle is closed on every path; a close error is shown and then ignored.
+    file_close(cx);
+    const u8 closed = cx.st.status;
+    set_current_filename(cx, shown_name);
+    cx.st.status = written;
+    report_unless_abandoned(cx);
+    if (written == kStatusOk && closed != kStatusOk) {
+        cx.st.status = closed;
+        report_unless_abandoned(cx);
+    }
+    cx.st.status = written == kStatusOk ? kStatusOk : kStatusCancelled;
+    return written == kStatusOk;
+}
+
+// A DOS call made here directly, settled as the file services do: 0xFF when
+// the user abandoned a critical error during it, else the DOS result.
+int settle(Context& cx, int result) {
+    if (cx.st.status == kStatusCancelled) return -1;
+    return result;
+}
+
+void report_number(Context& cx, const char* name, int error) {
+    if (error < 0) return;  // abandoned in the device-error dialog, already shown
+    set_current_filename(cx, name);
+    cx.st.status = static_cast<u8>(error);
+    report_error(cx);
+}
+
+// The bytes go into a new file first, which then takes the place of the old
+// one: a full or failing disk leaves the old settings whole under their name.
+// A DOS without rename gets the file written in place.
 bool write_settings_file(Context& cx, const char* name, u16 count) {
     const u8 result = with_tools_directory(cx, [&](Context& c) {
-        set_current_filename(c, name);
-        if (file_create(c) != kStatusOk) {
-            report_unless_abandoned(c);
+        auto& dos = c.pf.dos;
+        const std::string stem = std::string(name).substr(0, std::string(name).find('.'));
+        const std::string fresh = stem + ".NEW", old = stem + ".OLD";
+        if (!write_file_as(c, fresh, name, count)) {
+            c.st.status = kStatusOk;
+            dos.remove(fresh);
+            set_current_filename(c, name);
+            c.st.status = kStatusCancelled;
             return;
         }
-        c.st.io_count = count;
-        file_write_block(c);
-        report_unless_abandoned(c);
-        const u8 written = c.st.status;
-        // The handle is closed on every path; a close error is shown and then ignored.
-        file_close(c);
-        report_unless_abandoned(c);
-        c.st.status = written;
+        c.st.status = kStatusOk;
+        dos.remove(old);
+        c.st.status = kStatusOk;
+        const int kept = settle(c, dos.rename(name, old));
+        if (kept == platform::dos_error::kInvalidFunction) {
+            c.st.status = kStatusOk;
+            dos.remove(fresh);
+            if (!write_file_as(c, name, name, count)) c.st.status = kStatusCancelled;
+            return;
+        }
+        if (kept != platform::dos_error::kOk && kept != platform::dos_error::kFileNotFound) {
+            c.st.status = kStatusOk;
+            dos.remove(fresh);
+            report_number(c, name, kept);
+            c.st.status = kStatusCancelled;
+            return;
+        }
+        c.st.status = kStatusOk;
+        const int placed = settle(c, dos.rename(fresh, name));
+        if (placed != platform::dos_error::kOk) {
+            c.st.status = kStatusOk;
+            if (kept == platform::dos_error::kOk) dos.rename(old, name);
+            dos.remove(fresh);
+            report_number(c, name, placed);
+            c.st.status = kStatusCancelled;
+            return;
+        }
+        c.st.status = kStatusOk;
+        dos.remove(old);
+        set_current_filename(c, name);
+        c.st.status = kStatusOk;
     });
     if (result == kStatusOk) return true;
     cx.st.status = kStatusCancelled;

@@ -235,7 +235,7 @@ TEST(ConfigureScreen, MissingOrDamagedFileShowsOnlyTheLabels) {
     }
 }
 
-TEST(ConfigureScreen, FailedWriteIsShownAndTheSettingsApplyAnyway) {
+TEST(ConfigureScreen, FailedWriteKeepsTheOldFileAndTheSettingsApplyAnyway) {
     ConfigureBench b;
     b.dos.writes_store_nothing = true;
     b.keys.type("l33");
@@ -245,6 +245,24 @@ TEST(ConfigureScreen, FailedWriteIsShownAndTheSettingsApplyAnyway) {
     b.run();
     EXPECT_TRUE(b.keys.was_shown("ERROR=> DISK FULL"));
     EXPECT_EQ(b.st.page_length, 33);
+    EXPECT_EQ(b.file("GMDFLT.DAT"), shipped_config());
+    EXPECT_EQ(b.dos.tools.size(), 1u) << "no new or old copy left behind";
+}
+
+TEST(ConfigureScreen, SavedThroughANewFileOrInPlace) {
+    for (bool has_rename : {true, false}) {
+        ConfigureBench b;
+        b.dos.has_rename = has_rename;
+        b.keys.type("l33");
+        b.keys.enter();
+        b.keys.type("ey");
+        b.run();
+        auto expected = shipped_config();
+        expected[cfg::kPageLength] = 33;
+        EXPECT_EQ(b.file("GMDFLT.DAT"), expected) << has_rename;
+        EXPECT_EQ(b.dos.tools.size(), 1u) << has_rename;
+        EXPECT_STREQ(b.st.current_filename.data(), "GMDFLT.DAT") << has_rename;
+    }
 }
 
 }  // namespace

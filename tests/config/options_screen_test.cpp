@@ -55,7 +55,8 @@ TEST(OptionsScreen, ShowsEveryValueInItsFrame) {
     EXPECT_EQ(at(14, 1, 28), "Sample Frequency Divisor: 3 ");
     EXPECT_EQ(at(21, 0, 8), "OPTIONS:");
     // Values in inverse of yellow on blue; " bytes" after the memory size is not.
-    for (auto [row, col] : {std::pair{2, 19}, {2, 58}, {4, 8}, {8, 24}, {10, 57}, {12, 18}, {14, 27}})
+    for (auto [row, col] :
+         {std::pair{2, 19}, {2, 58}, {4, 8}, {8, 24}, {10, 57}, {12, 18}, {14, 27}})
         EXPECT_EQ(b.keys.attr_at(0, row, col), 0x61) << row << "," << col;
     EXPECT_EQ(b.keys.attr_at(0, 12, 24), 0x1E);
     EXPECT_EQ(at(22, 0, 80),

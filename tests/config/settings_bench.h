@@ -88,6 +88,7 @@ class ToolsDos : public NoDos {
     std::map<std::string, std::vector<u8>> tools;  // upper-case name -> contents
     bool tools_exist = true;
     bool writes_store_nothing = false;
+    bool has_rename = true;  // false: answers as a DOS without function 56h
     int creates = 0;
 
     int change_directory(const std::string& path) override {
@@ -133,6 +134,18 @@ class ToolsDos : public NoDos {
         return 0;
     }
     int close(std::uint16_t) override { return 0; }
+    int remove(const std::string& name) override {
+        return in_tools_ && tools.erase(upper(name)) == 1 ? 0 : 2;
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        if (!has_rename) return 1;
+        const std::string f = upper(from), t = upper(to);
+        if (!in_tools_ || tools.count(f) == 0) return 2;
+        if (tools.count(t) != 0) return 5;
+        tools[t] = tools[f];
+        tools.erase(f);
+        return 0;
+    }
 
     static std::string upper(std::string s) {
         for (char& c : s) c = static_cast<char>(std::toupper(static_cast<u8>(c)));

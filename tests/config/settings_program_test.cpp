@@ -58,9 +58,29 @@ TEST(SettingsProgram, ConfigureSavesTheChangesByteExact) {
     v.subtitle = "Bay 3";
     ASSERT_EQ(r.files_written.count("GM_TOOLS/GMDFLT.DAT"), 1u);
     EXPECT_EQ(r.files_written.at("GM_TOOLS/GMDFLT.DAT"), bytes(configuration_bytes(v)));
+    EXPECT_EQ(r.files_written.size(), 2u) << "only the two settings files";
     EXPECT_EQ(run.state().page_length, 50);
     EXPECT_STREQ(run.state().data_dir.data(), "C:\\SHOP");
     EXPECT_STREQ(run.state().vin.data(), "1G2NE27R1GC100001");  // this run keeps its VIN
+}
+
+TEST(SettingsProgram, WriteProtectedToolsKeepTheirFiles) {
+    ProgramRun run;
+    ASSERT_TRUE(run.put_shipped_tools());
+    const std::string shipped = run.read_file("GM_TOOLS/GMDFLT.DAT");
+    run.write_protect("GM_TOOLS");
+    // Retry once, then Abort; at the exit the options file meets the same.
+    const ProgramResult r =
+        run.run(std::string(kToMainMenu) +
+                "key c\nkey l\ntype 40\nkey Enter\nkey e\nkey y\ndump\nkey r\nkey a\n"
+                "key e\nkey 3\nkey a\n");
+    ASSERT_EQ(r.exit_code, 0) << r.text();
+    ASSERT_GE(r.dumps.size(), 1u);
+    EXPECT_EQ(at(r.dumps[0], 22, 0, 27), "DEVICE ERROR:  Abort  Retry");
+    EXPECT_EQ(at(r.dumps[0], 24, 0, 31), "ERROR=> DISK IS WRITE PROTECTED");
+    EXPECT_EQ(run.read_file("GM_TOOLS/GMDFLT.DAT"), shipped);
+    EXPECT_TRUE(r.files_written.empty());
+    EXPECT_EQ(run.state().page_length, 40);  // in force for this run all the same
 }
 
 TEST(SettingsProgram, ConfigureWithoutChangesWritesNothing) {
