@@ -1,15 +1,10 @@
 #include "link/frame_stepping.h"
 
-#include "shell/screen.h"
-
 namespace korvex {
 
-// No capture store yet: there is never a frame to move to.
-void step_newer(Context& cx) {
-    beep(cx);
-}
-void step_older(Context& cx) {
-    beep(cx);
-}
+// Until the capture store is in the program there is no frame to move to:
+// the keys leave the data screen as it stands.
+void step_newer(Context&) {}
+void step_older(Context&) {}
 
 }  // namespace korvex

@@ -110,6 +110,14 @@ TEST(RunMenu, PagingKeys) {
     }
 }
 
+TEST(RunMenu, SteppingKeysAreTakenWhileSteppingIsOn) {
+    test::Bench b;
+    b.st.menu_stepping = 1;
+    press(b, {scan::kUp, scan::kDown, scan::kEnter});
+    EXPECT_EQ(run_menu(b.cx, kMenu), kMenu.initial_item);
+    EXPECT_EQ(b.machine.beeps(), 0);
+}
+
 // A serial port whose CTS input follows DTR while the button is held.
 class ButtonMachine : public platform::InertMachine {
   public:

@@ -164,6 +164,15 @@ TEST(StartUp, MemoryFloorIs64KiB) {
     }
 }
 
+TEST(StartUp, CommandTailReachesTheSwitches) {
+    ProgramRun run;
+    ASSERT_TRUE(run.put_shipped_tools());
+    run.run("key Enter\nkey 3\n", "/nc");
+    EXPECT_EQ(run.state().switch_c, 1);
+    EXPECT_EQ(run.state().bit_delay_on, 0);
+    EXPECT_EQ(run.state().switch_a, 0);
+}
+
 TEST(StartUp, MonochromeEquipmentSelectsMode7) {
     ProgramRun run;
     ASSERT_TRUE(run.put_shipped_tools());
