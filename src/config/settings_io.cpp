@@ -64,8 +64,8 @@ bool write_file_as(Context& cx, const std::string& name, const char* shown_name,
     return written == kStatusOk;
 }
 
-// A DOS call made here directly, settled as the file services do: 0xFF when
-// the user abandoned a critical error during it, else the DOS result.
+// A DOS call made here directly, settled as the file services do: -1 when the
+// user abandoned a critical error during it, else the DOS result.
 int settle(Context& cx, int result) {
     if (cx.st.status == kStatusCancelled) return -1;
     return result;
