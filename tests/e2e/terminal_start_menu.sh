@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built program in a real terminal: tmux runs it in an 80 x 25 pane, keys
 # go in, the pane is read back. Title screen, start menu, the VIN screen's
-# line characters, then "3" ends with exit code 0 and the farewell on row 0.
+# line characters, then "3" ends with exit code 0 and the farewell on row 0;
+# a SIGTERM leaves the terminal as it was.
 # Usage: terminal_start_menu.sh KORVEX_BINARY SHIPPED_GM_TOOLS FIXTURE_GM_TOOLS
 set -euo pipefail
 korvex=$1 shipped=$2 fixture=$3
@@ -63,4 +64,17 @@ for _ in $(seq 100); do [ -s "$work/exit-code" ] && break; sleep 0.1; done
 [ -s "$work/exit-code" ] || fail "the program did not end"
 [ "$(cat "$work/exit-code")" = 0 ] || fail "exit code $(cat "$work/exit-code")"
 expect_row 0 0 "Thank you for using KORVEX"
+
+# A signal also puts the terminal back: after SIGTERM the shell finds its
+# line editing and echo as they were.
+tmux -L "$socket" new-session -d -x 80 -y 25 -s sig \
+  "cd '$work' && '$korvex'; stty -a > '$work/modes'; sleep 60"
+for _ in $(seq 100); do tmux -L "$socket" capture-pane -p -t sig | grep -qF "KORVEX Plus (R)" && break; sleep 0.1; done
+shell_pid=$(tmux -L "$socket" list-panes -t sig -F '#{pane_pid}')
+program_pid=$(pgrep -P "$shell_pid" -x korvex) || fail "the program of the second pane is not running"
+kill -TERM "$program_pid"
+for _ in $(seq 100); do [ -s "$work/modes" ] && break; sleep 0.1; done
+[ -s "$work/modes" ] || fail "the shell did not go on after SIGTERM"
+grep -qE '(^| )icanon( |$)' "$work/modes" || fail "line editing not restored: $(cat "$work/modes")"
+grep -qE '(^| )echo( |$)' "$work/modes" || fail "echo not restored: $(cat "$work/modes")"
 echo "PASS"
