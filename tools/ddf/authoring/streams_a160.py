@@ -1,0 +1,28 @@
+# DATA STREAM A160: 4.3 L turbo (LB4) trucks 1991.5-93, 8192 baud, heartbeat poll
+# F0 56 01 B9, reply F0 95 01 and 63 data bytes (mode 1, open and shorted modes).
+A160 = [
+    P(2), P(1),
+    C([13, 12, 9, 6, 5, 4, 3, 1]),
+    C([39, None, 31, 27, 23, 21, 17, 14]),
+    C([59, None, 96, None, 44, 43, 42, 41]),
+    V(0, 0), V(0, 0), V(29, 89), V(6, 67), V(1, 35), V(0, 0), V(0, 0), V(2, 72), V(0, 0), V(0, 0),
+    V(0, 0), V(0, 0), V(3, 20), V(0, 0), V(3, 48), V(3, 44), V(0, 0), V(14, 52), V(4, 18), V(0, 0),
+    V(0, 0), V(0, 0), V(0, 0), V(29, 71), V(29, 146), V(0, 0), V(0, 0), V(0, 0), V(33, 94), V(3, 144),
+    V(3, 78), V(0, 0), V(19, 49), V(0, 0), V(0, 0), V(0, 0), V(0, 0), V(6, 82), V(0, 0), V(37, 109),
+    V(37, 110), V(0, 0), V(0, 0), V(0, 0), V(0, 0), V(0, 0), V(0, 0), V(0, 0), V(6, 202), V(45, 122),
+    V(6, 74),
+    B({5: (2, 138)}),
+    B({3: (3, 38), 4: (11, 25), 5: (10, 9), 6: (5, 17)}),
+    B({4: (1, 31)}),
+    B({0: (3, 162)}),
+    B({0: (4, 59), 3: (2, 60), 4: (1, 102), 7: (1, 7)}),
+    B({0: (1, 203), 7: (1, 68)}),
+    B({0: (3, 22), 1: (3, 50), 6: (7, 76), 7: (3, 23)}),
+]
+ship('A160', 'TRB1', 'MNP', A160, link=5, modes=4, messages=0, frame=63,
+     note='DATA STREAM A160, 8192 baud, heartbeat poll F0 56 01 B9, reply F0 95 01 + 63 bytes.\n'
+          'Left out: coolant and start-up coolant (.75N-40), reference period, pulse widths and\n'
+          'running time (no exact code), oxygen sensor (N*4.44 mV), cross counts (difference\n'
+          'wanted), spark advance (N*90/256), baro volts (N/102), TREF, crank A/F, EGR percent\n'
+          '(N/10), air flow (N*4 g/s), TCC delay, EGR tip-in timer, base desired boost and\n'
+          'the unnamed correction bytes.')
