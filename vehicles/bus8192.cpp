@@ -27,7 +27,14 @@ void Bus8192::send(Bytes message, std::uint64_t not_before) {
     // Keep the queue in time order.
     auto it = std::find_if(pending_.begin(), pending_.end(),
                            [&](const Pending& p) { return p.not_before > not_before; });
-    pending_.insert(it, Pending{not_before, std::move(message)});
+    pending_.insert(it, Pending{not_before, std::move(message), {}});
+}
+
+void Bus8192::send_waveform(Waveform w, std::uint64_t not_before) {
+    if (not_before >= faults_.stop_answering_at || w.empty()) return;
+    auto it = std::find_if(pending_.begin(), pending_.end(),
+                           [&](const Pending& p) { return p.not_before > not_before; });
+    pending_.insert(it, Pending{not_before, {}, std::move(w)});
 }
 
 std::uint64_t Bus8192::next_rx_sample() const {
@@ -93,6 +100,18 @@ void Bus8192::start_transmission(std::uint64_t t) {
     pending_.pop_front();
     segments_.clear();
     segment_index_ = 0;
+    if (!p.waveform.empty()) {
+        std::uint64_t end = t;
+        for (const auto& [counts, low] : p.waveform) {
+            end += std::max<std::uint32_t>(1, counts);
+            if (!segments_.empty() && segments_.back().low == low)
+                segments_.back().end = end;
+            else
+                segments_.push_back({end, low});
+        }
+        tx_active_ = true;
+        return;
+    }
     if (p.bytes.empty()) {
         segments_.push_back({t + std::max<std::uint32_t>(1, faults_.glitch_counts), true});
         tx_active_ = true;
@@ -137,15 +156,20 @@ void Bus8192::process(std::uint64_t t) {
                 next_module = m.get();
             }
         }
+        // A message waits for the end of the one before it.
         const std::uint64_t tx = tx_active_ ? segments_[segment_index_].end
-                                            : (pending_.empty() ? kNever : pending_.front().not_before);
+                                            : (pending_.empty() ? kNever
+                                                                : std::max(pending_.front().not_before, tx_free_at_));
         const std::uint64_t e = std::min({rx, mod, tx, next_glitch_});
         if (e > t) break;
         if (e == rx) {
             rx_sample(rx);
         } else if (e == tx) {
             if (tx_active_) {
-                if (++segment_index_ == segments_.size()) tx_active_ = false;
+                if (++segment_index_ == segments_.size()) {
+                    tx_active_ = false;
+                    tx_free_at_ = tx + kTurnGapCounts;
+                }
             } else if (line_free_for_module(tx)) {
                 start_transmission(tx);
             } else {
@@ -157,7 +181,7 @@ void Bus8192::process(std::uint64_t t) {
             next_module->event(*this, mod);
         } else {
             if (!tx_active_ && !tester_low_ && !rx_in_char_) {
-                pending_.push_front(Pending{e, {}});
+                pending_.push_front(Pending{e, {}, {}});
                 start_transmission(e);
             }
             schedule_glitch(e);
@@ -165,8 +189,9 @@ void Bus8192::process(std::uint64_t t) {
     }
 }
 
-void Bus8192::tester_output(std::uint64_t t, bool pulls_low, std::uint8_t) {
+void Bus8192::tester_output(std::uint64_t t, bool pulls_low, std::uint8_t mode_lines) {
     process(t);
+    watcher_.update(t, mode_lines);
     if (pulls_low == tester_low_) return;
     tester_low_ = pulls_low;
     if (pulls_low && !rx_in_char_) {
@@ -188,7 +213,7 @@ bool Bus8192::vehicle_pulls_low(std::uint64_t t, std::uint64_t& stable_until) {
     if (tx_active_)
         h = std::min(h, segments_[segment_index_].end);
     else if (!pending_.empty())
-        h = std::min(h, pending_.front().not_before);
+        h = std::min(h, std::max(pending_.front().not_before, tx_free_at_));
     stable_until = std::max(h, t + 1);
     return tx_active_ && segments_[segment_index_].low;
 }

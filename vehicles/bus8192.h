@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "vehicles/mode_lines.h"
 #include "vehicles/vehicle.h"
 
 namespace korvex::vehicles {
@@ -44,6 +45,11 @@ public:
 
     // Module side: put a message on the line at `not_before` or as soon after as the line is free.
     void send(Bytes message, std::uint64_t not_before);
+    // A waveform of its own (counts, pulled low) instead of characters, such as a 160-baud frame.
+    using Waveform = std::vector<std::pair<std::uint32_t, bool>>;
+    void send_waveform(Waveform w, std::uint64_t not_before);
+    // The mode the tester's mode lines select.
+    EcmMode mode_at(std::uint64_t t) const { return watcher_.mode_at(t); }
     // End of the tester's last whole message (0 before any).
     std::uint64_t last_tester_message() const { return last_tester_message_; }
     Rng& rng() { return rng_; }
@@ -73,7 +79,8 @@ private:
     };
     struct Pending {
         std::uint64_t not_before;
-        Bytes bytes;  // empty: a glitch
+        Bytes bytes;  // empty with no waveform: a glitch
+        Waveform waveform;
     };
 
     void process(std::uint64_t t);
@@ -86,6 +93,8 @@ private:
     std::vector<std::unique_ptr<BusModule>> modules_;
     bool has_air_bag_ = false;
     TroubleCodes air_bag_;
+
+    ModeLineWatcher watcher_;
 
     // Receiver of the tester's characters.
     bool tester_low_ = false;
@@ -104,6 +113,7 @@ private:
     std::vector<Segment> segments_;
     std::size_t segment_index_ = 0;
     bool tx_active_ = false;
+    std::uint64_t tx_free_at_ = 0;  // end of the last transmission
     std::uint64_t next_glitch_ = ~0ull;
     double glitch_rate_seen_ = 0.0;
 

@@ -29,7 +29,7 @@ void ScriptedModule::event(Bus8192& bus, std::uint64_t t) {
         const bool held = c.holds_for_tester && bus.last_tester_message() != 0 &&
                           t < bus.last_tester_message() + kTesterHold;
         const bool silent = c.silenced_by_command && silenced_at(t);
-        if (!held && !silent) bus.send(c.message, t);
+        if (!held && !silent) bus.send(c.make ? c.make(t) : c.message, t);
         due_[i] = t + c.period;
     }
     reschedule();

@@ -22,6 +22,7 @@ struct Chatter {
     std::uint64_t first_at;       // counts after power-up
     bool holds_for_tester;        // not sent while a tester is talking (presence polls)
     bool silenced_by_command;     // stops while the line is silenced
+    std::function<Bytes(std::uint64_t t)> make = nullptr;  // builds the message instead, with its checksum
 };
 
 enum class Action : std::uint8_t {

@@ -12,6 +12,9 @@ namespace korvex::vehicles {
 // PROM identifications the simulated ECMs report.
 inline constexpr std::uint16_t kA001PromId = 0x10E1;
 inline constexpr std::uint16_t kA143PromId = 0x2A3C;
+inline constexpr std::uint16_t kA140PromId = 0x3B17;
+inline constexpr std::uint16_t kA135PromId = 0x1D42;
+inline constexpr std::uint16_t kA028PromId = 0x0E6C;
 
 // DATA STREAM A1 (160 baud).
 extern const Stream160Profile kA001;
@@ -19,11 +22,23 @@ extern const Stream160Profile kA001;
 // The data bytes of each 8192-baud reply (after the identifier, length and
 // mode bytes), from the engine and the codes.
 Bytes a143_data(const EngineSnapshot& e, const TroubleCodes& codes);
+// A28: the 160-baud frame (25 bytes) and the 8192-baud data (63 bytes).
+Bytes a028_frame(const EngineSnapshot& e, const TroubleCodes& codes, EcmMode mode);
+Bytes a028_data(const EngineSnapshot& e, const TroubleCodes& codes);
+Bytes a135_f96_data(const EngineSnapshot& e);
+Bytes a135_f95_data(const EngineSnapshot& e, const TroubleCodes& codes);
+Bytes a140_data(const EngineSnapshot& e, const TroubleCodes& codes);
 Bytes a274_data(const EngineSnapshot& e, const TroubleCodes& codes);
 Bytes a125_data(const TroubleCodes& air_bag);
 
 // DATA STREAM A143: heartbeat poll on identifier F0, with an air-bag module.
 std::unique_ptr<Bus8192> make_a143(std::uint64_t seed);
+// DATA STREAM A28: 160 baud with a listening gap, then 8192 baud after the poll 80 56 01 29.
+std::unique_ptr<Bus8192> make_a028(std::uint64_t seed);
+// DATA STREAM A135: one-way messages 14 6B and F0 95 01 for a listening tester.
+std::unique_ptr<Bus8192> make_a135(std::uint64_t seed);
+// DATA STREAM A140: plain poll on identifier F4, the ECM's own traffic besides.
+std::unique_ptr<Bus8192> make_a140(std::uint64_t seed);
 // DATA STREAM A274: a bus master's chatter, silenced before the PCM (F4) is polled.
 std::unique_ptr<Bus8192> make_a274(std::uint64_t seed);
 // DATA STREAM A125: the air-bag module (FA) alone on the line.
