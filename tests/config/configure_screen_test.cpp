@@ -141,6 +141,17 @@ TEST(ConfigureScreen, EscInATextDialogKeepsTheValue) {
     EXPECT_EQ(b.dos.creates, 0);
 }
 
+TEST(ConfigureScreen, EscKeepsAnEarlierChangeOfThisVisit) {
+    ConfigureBench b;
+    b.keys.type("v1G1YY2186H5100001");
+    b.keys.enter();
+    b.keys.type("v2G");  // typed over the new VIN, then abandoned
+    b.keys.esc();
+    b.keys.type("ey");
+    b.run();
+    EXPECT_EQ(b.vin_in_file(), "1G1YY2186H5100001");
+}
+
 TEST(ConfigureScreen, PathInUpperCaseAndEmptyPathMeansTheStartDirectory) {
     ConfigureBench b;
     b.keys.type("d");
