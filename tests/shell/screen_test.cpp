@@ -68,5 +68,69 @@ TEST(DataFrame, RowsMatchTheLayout) {
     EXPECT_EQ(b.video.read_cell(21, 39).ch, 0xCF);
 }
 
+TEST(PromptLine, PaintersKeepTheOutputPosition) {
+    struct Case {
+        const char* what;
+        void (*paint)(Context&);
+        int col;
+        const char* text;
+        bool clears;  // all but the command label clear row 24 in inverse
+    } cases[] = {
+        {"command", show_command_prompt, 0, "COMMAND=>", false},
+        {"menu", show_menu_prompt, 10,
+         "USE \x1B\x1A ARROW KEYS or SPACE BAR TO SELECT OPTION THEN PRESS \"Enter\"", true},
+        {"esc exit", show_esc_exit_prompt, 61, "PRESS \"Esc\" TO EXIT", true},
+        {"attention", show_attention, 0, "ATTENTION=>", true},
+        {"program status", show_program_status, 56, "PRESS \"Esc\" TO TERMINATE", true},
+    };
+    for (const auto& c : cases) {
+        test::Bench b;
+        b.st.cursor_row = 5, b.st.cursor_col = 6;
+        c.paint(b.cx);
+        EXPECT_EQ(b.row_text(24).substr(c.col, std::string(c.text).size()), c.text) << c.what;
+        EXPECT_EQ(b.video.read_cell(24, 79).attr, c.clears ? 0x70 : 0x07) << c.what;
+        EXPECT_EQ(b.st.cursor_row, 5) << c.what;
+        EXPECT_EQ(b.st.cursor_col, 6) << c.what;
+    }
+}
+
+TEST(PromptLine, ErrorLineShowsEvenWhenQuietAndPutsTheCursorBack) {
+    test::Bench b;
+    b.st.quiet = 2;
+    b.st.prompts_flash = 0;
+    b.video.set_cursor(3, 4);
+    show_error_line(b.cx, "DISK FULL");
+    EXPECT_EQ(b.row_text(24).substr(0, 17), "ERROR=> DISK FULL");
+    EXPECT_EQ(b.video.read_cell(24, 0).attr, 0x70);
+    EXPECT_EQ(b.st.quiet, 2);
+    EXPECT_EQ(b.video.cursor_row(), 3);
+    EXPECT_EQ(b.video.cursor_col(), 4);
+}
+
+TEST(PutString, BiosPathMovesTheHardwareCursorDirectPathDoesNot) {
+    test::Bench b;
+    b.video.set_cursor(0, 0);
+    put_string_at(b.cx, 2, 10, "ABC");
+    EXPECT_EQ(b.video.cursor_row(), 2);
+    EXPECT_EQ(b.video.cursor_col(), 13);
+    b.st.direct_video = 1;
+    put_string_at(b.cx, 4, 10, "ABC");
+    EXPECT_EQ(b.video.cursor_row(), 2);
+    EXPECT_EQ(b.video.cursor_col(), 13);
+}
+
+TEST(ClearScreen, BorderFollowsTheBackgroundOnColourOnly) {
+    test::Bench b;
+    b.st.attr = 0x1E;
+    clear_screen(b.cx);
+    EXPECT_EQ(b.video.read_cell(12, 40).attr, 0x1E);
+    EXPECT_EQ(b.video.border(), 1);
+    EXPECT_EQ(b.machine.port_value(platform::port::kCgaColourSelect), 1);
+    b.st.mono = 1;
+    b.st.attr = 0x47;
+    clear_screen(b.cx);
+    EXPECT_EQ(b.video.border(), 1);
+}
+
 }  // namespace
 }  // namespace korvex
