@@ -68,8 +68,10 @@ int PosixDos::create(const std::string& name, std::uint8_t attributes, std::uint
         if (!dosname::is_8_3(t.leaf_real)) return dos_error::kPathNotFound;
     }
     mode_t perm = (attributes & attr::kReadOnly) ? 0444 : 0666;
-    return impl_->open_file(t.path(), t.drive, O_RDWR | O_CREAT | O_TRUNC, perm, DosOp::kCreate,
-                            OpenMode::kReadWrite, handle);
+    int rc = impl_->open_file(t.path(), t.drive, O_RDWR | O_CREAT | O_TRUNC, perm, DosOp::kCreate,
+                              OpenMode::kReadWrite, handle);
+    if (rc == dos_error::kOk) impl_->written.insert(t.path());
+    return rc;
 }
 
 int PosixDos::open(const std::string& name, OpenMode mode, std::uint16_t& handle) {
@@ -116,6 +118,7 @@ int PosixDos::write(std::uint16_t handle, const std::uint8_t* buffer, std::uint1
         // A write of nothing sets the file's end at the current position.
         off_t pos = ::lseek(h.fd, 0, SEEK_CUR);
         if (pos < 0 || ::ftruncate(h.fd, pos) != 0) return dos_error_from_errno(errno);
+        impl_->written.insert(h.path);
         return dos_error::kOk;
     }
     std::size_t total = 0;
@@ -131,6 +134,7 @@ int PosixDos::write(std::uint16_t handle, const std::uint8_t* buffer, std::uint1
         return 0;
     });
     done = static_cast<std::uint16_t>(total);
+    if (total > 0) impl_->written.insert(h.path);
     return rc;
 }
 
@@ -246,5 +250,7 @@ std::string PosixDos::drive_root(char letter) const {
     if (d < 0 || d >= kDriveCount) return {};
     return impl_->drives[d].root;
 }
+
+const std::set<std::string>& PosixDos::files_written() const { return impl_->written; }
 
 }  // namespace korvex::platform

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ public:
     std::string linux_path(const std::string& dos_name);
     // Linux root of a drive letter, empty when unmapped.
     std::string drive_root(char letter) const;
+    // Linux paths of the files created or written to so far (not devices).
+    const std::set<std::string>& files_written() const;
     // The OS cause of the last failure, for the log.
     const std::string& last_failure() const { return last_failure_; }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,7 @@ struct PosixDos::Impl {
     std::uint32_t next_search = 1;
     CriticalErrorHandler handler;
     std::string& last_failure;
+    std::set<std::string> written;
 
     Impl(PosixDosOptions o, std::string& failure);
 

@@ -45,6 +45,23 @@ TEST(ProgramHarness, RunsAnEntryWithKeysFilesAndBeeps) {
     EXPECT_EQ(result.files_written.at("GM_TOOLS/OUT.DAT"), std::string("\1\2\3", 3));
 }
 
+TEST(ProgramHarness, AFileRewrittenWithTheSameBytesCountsAsWritten) {
+    ProgramRun run;
+    run.put_file("GM_TOOLS/GMOPTN.DAT", "same");
+    run.put_file("UNTOUCHED.TXT", "x");
+    auto result = run.run_entry(
+        [](Context& cx, const std::string&) {
+            std::uint16_t h = 0, done = 0;
+            cx.pf.dos.create("GM_TOOLS\\GMOPTN.DAT", 0, h);
+            cx.pf.dos.write(h, reinterpret_cast<const std::uint8_t*>("same"), 4, done);
+            cx.pf.dos.close(h);
+            cx.pf.dos.terminate(0);
+        },
+        "");
+    ASSERT_EQ(result.files_written.size(), 1u);
+    EXPECT_EQ(result.files_written.at("GM_TOOLS/GMOPTN.DAT"), "same");
+}
+
 TEST(ProgramHarness, ScriptRunningOutEndsWithStatusThree) {
     ProgramRun run;
     auto result = run.run_entry(

@@ -171,6 +171,12 @@ ProgramResult ProgramRun::run_entry(const Entry& entry, std::string_view key_scr
         }
         keys.final_dump();
         dos.close_all();
+        for (const auto& path : dos.files_written()) {
+            std::error_code ec;
+            auto rel = fs::relative(path, dir_, ec);
+            if (!ec && !rel.empty() && *rel.begin() != ".." && fs::is_regular_file(path, ec))
+                result.files_written[rel.generic_string()] = read_bytes(path);
+        }
         for (const auto& d : keys.dumps()) result.dumps.push_back(rows_of(d));
         result.screen.assign(video.cells().begin(), video.cells().end());
         result.cursor_row = video.cursor_row();

@@ -36,8 +36,10 @@ struct ProgramResult {
     int cursor_row = 0, cursor_col = 0;
     bool cursor_hidden = false;
     int beeps = 0;  // times port 61h turned the speaker on
-    // Files new or changed under the start directory: relative path ("/"
-    // separated, as on disk) -> bytes.
+    // Files under the start directory that the program created or wrote to
+    // (even with the same bytes as before), or that changed otherwise (device
+    // output such as LPT1.PRN): relative path ("/" separated, as on disk) ->
+    // final bytes.
     std::map<std::string, std::string> files_written;
 
     std::string row(int r) const;  // final screen row, CP437 bytes
