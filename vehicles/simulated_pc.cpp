@@ -73,6 +73,11 @@ std::unique_ptr<SimulatedPc> make_simulated_pc(const std::string& name, const Si
     } else if (!name.empty() && !find(name)) {
         return nullptr;
     }
+    return make_simulated_pc(std::move(vehicle), options);
+}
+
+std::unique_ptr<SimulatedPc> make_simulated_pc(std::unique_ptr<Vehicle> vehicle, const SimOptions& options) {
+    if (!options.cable || options.silent_vehicle) vehicle.reset();
     auto pc = std::make_unique<SimulatedPc>(std::move(vehicle));
     if (options.cable) pc->attach_cable(options.cable_port, pc->vehicle(), options.busy_variant);
     pc->set_paced(options.paced);

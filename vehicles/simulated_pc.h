@@ -42,6 +42,9 @@ std::string describe_simulated_vehicle(const std::string& name);
 // With options.cable false or options.silent_vehicle true the name may be empty.
 std::unique_ptr<SimulatedPc> make_simulated_pc(const std::string& name, const SimOptions& options = {});
 
+// The bench for a vehicle built by hand (a profile of a test's own, say).
+std::unique_ptr<SimulatedPc> make_simulated_pc(std::unique_ptr<Vehicle> vehicle, const SimOptions& options = {});
+
 // The vehicle alone, for benches built by hand; null when the name is unknown.
 std::unique_ptr<Vehicle> make_vehicle(const std::string& name, std::uint64_t seed = 1);
 

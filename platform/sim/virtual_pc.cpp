@@ -103,9 +103,18 @@ void VirtualPc::set_paced(bool paced) {
 
 void VirtualPc::pace() {
     using namespace std::chrono;
-    const auto virtual_elapsed = nanoseconds((counts() - pace_virtual_start_) * 1'000'000'000ull / platform::kTimerHz);
-    const auto wall_elapsed = steady_clock::now() - pace_wall_start_;
-    if (virtual_elapsed > wall_elapsed + milliseconds(1)) std::this_thread::sleep_for(virtual_elapsed - wall_elapsed);
+    const std::uint64_t c = counts() - pace_virtual_start_;
+    const auto virtual_elapsed =
+        seconds(c / platform::kTimerHz) + nanoseconds((c % platform::kTimerHz) * 1'000'000'000ull / platform::kTimerHz);
+    const auto now = steady_clock::now();
+    const auto wall_elapsed = now - pace_wall_start_;
+    if (virtual_elapsed > wall_elapsed + milliseconds(1)) {
+        std::this_thread::sleep_for(virtual_elapsed - wall_elapsed);
+    } else if (wall_elapsed > virtual_elapsed + milliseconds(100)) {
+        // Time that passed while the program waited outside the clock (a blocking key
+        // read) is not raced through afterwards: the car keeps its real rate.
+        pace_wall_start_ = now - duration_cast<steady_clock::duration>(virtual_elapsed);
+    }
     pace_next_ = counts() + kPaceStepCounts;
 }
 
