@@ -55,3 +55,20 @@ system('GM6PFI6', A028_160, link=1, modes=3, stream='A028', year='G', ref=False,
 for year, aldl, diag in (('H', 'GM7PFI6', 'GM7PFI7'), ('J', 'GM8PFI3', 'GM8PFIB')):
     system(aldl, A028_8192, link=5, modes=3, messages=2, stream='A028', year=year, note=A028_8192_NOTE, frame=63)
     system(diag, A028_160, link=1, modes=3, stream='A028', year=year, ref=False, note=A028_160_NOTE + DIAG_NOTE, frame=25)
+
+# DATA STREAM A59: the 1989 5.0/5.7 L hybrid ECM; the A28 lists with these
+# differences: no VATS code (not implemented), a VATS bit in word 15 of the 8192
+# list, the power steering pressure bit, no converter clutch bit, and the
+# computer-aided gear selection word in place of the overdrive word.
+A059_160 = list(A028_160)
+A059_160[13] = C([44, None, 43, 42, 41, 39, 36, 33])
+A059_160[17] = B({0: (3, 59), 2: (1, 56), 3: (1, 60), 4: (1, 124), 6: (1, 102), 7: (4, 7)})
+A059_8192 = list(A028_8192)
+A059_8192[4] = C([44, None, 43, 42, 41, 39, 36, 33])
+A059_8192[14] = B({5: (23, 171)})
+A059_8192[54] = B({0: (3, 59), 2: (1, 56), 3: (1, 60), 6: (1, 102), 7: (4, 7)})
+A059_8192[58] = B({1: (1, 170), 4: (1, 3)})
+system('GM9PFI3', A059_8192, link=5, modes=3, messages=2, stream='A059', year='K', frame=63,
+       note=A028_8192_NOTE.replace('A28', 'A59'))
+system('GM9PFIB', A059_160, link=1, modes=3, stream='A059', year='K', frame=25,
+       note=A028_160_NOTE.replace('A28', 'A59') + DIAG_NOTE)

@@ -33,7 +33,7 @@ A029 = [
     B({0: (1, 138), 2: (1, 68), 5: (1, 60)}),
     V(4, 18), V(3, 20), V(0, 0), V(0, 0), V(6, 82), V(54, 52), V(0, 0), V(0, 0),
 ]
-ship('A029', 'MFI1', 'FGHJ', A029, link=1, modes=3, frame=25,
+ship('A029', 'MFI1', 'FGHJ', A029, link=1, modes=3, frame=25, codes={'J': 'PFI8'},
      note='DATA STREAM A29, 160 baud, pin E, 10K and shorted modes.\n'
           'Left out: coolant (.75N-40 is only approximated by the coolant tables), oxygen sensor\n'
           '(N*4.44 mV), O2 cross counts (difference wanted), spark advance (N*90/256 has no exact\n'
