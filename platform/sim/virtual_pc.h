@@ -97,6 +97,8 @@ public:
 
     // What was last written to a port (data registers, 70h, 72h and the rest).
     std::uint8_t port_value(std::uint16_t port) const { return ports_[port]; }
+    // What a plain port (one with no device model) reads from now on.
+    void set_port_value(std::uint16_t port, std::uint8_t v) { ports_[port] = v; }
     bool interrupts_enabled() const { return interrupts_; }
     bool irq0_pending() const { return (irr_ & 1) != 0; }
     IntervalTimer& timer() { return pit_; }

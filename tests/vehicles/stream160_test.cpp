@@ -151,6 +151,33 @@ TEST(Stream160, TimedPatternsOnTheDiagnosticLineAreDecoded) {
     }
 }
 
+// A profile of the test's own that streams only in the Lean mode, its mode in byte 0.
+void encode_mode(const vehicles::EngineSnapshot&, const vehicles::TroubleCodes&, EcmMode mode, std::uint8_t* f) {
+    f[0] = static_cast<std::uint8_t>(mode);
+    f[1] = 0xFF;  // a data byte of all ones is not a sync
+}
+const vehicles::Stream160Profile kLeanOnly{"lean-only", 2, {EcmMode::kLean}, encode_mode};
+
+TEST(Stream160, StreamsInTheModesItsProfileNames) {
+    auto pc = vehicles::make_simulated_pc(std::make_unique<Stream160Ecm>(kLeanOnly));
+    auto& ecm = dynamic_cast<Stream160Ecm&>(*pc->vehicle());
+    std::uint16_t pattern = 0x07FF;
+    pc->set_tick_hook([&] {
+        pc->out8(kData, static_cast<std::uint8_t>(0xC0 | ((pattern & 0x04) ? 0x04 : 0)));
+        pattern = static_cast<std::uint16_t>((pattern >> 1) | (pattern << 15));
+    });
+    pc->out8(0x43, 0x36);
+    pc->out8(0x40, 37287 & 0xFF);
+    pc->out8(0x40, 37287 >> 8);
+    Receiver160 rx{*pc};  // data bit 7 stays set: the line on status bit 4
+    // The line stays idle (edge waits time out) until the pattern has been seen.
+    std::optional<Bytes> f;
+    for (int tries = 0; tries < 20 && !f; ++tries) f = rx.frame();
+    ASSERT_TRUE(f) << "frames flow once the Lean pattern is recognised";
+    EXPECT_EQ(*f, (Bytes{static_cast<std::uint8_t>(EcmMode::kLean), 0xFF}));
+    EXPECT_EQ(ecm.mode_at(pc->now_counts()), EcmMode::kLean);
+}
+
 TEST(Stream160, TimingFaultsWithinToleranceStillDecode) {
     struct Row {
         const char* fault;
