@@ -37,7 +37,13 @@ void TerminalVideo::draw_cell(int row, int col, const Cell& cell) {
     CellColours c = cell_colours(cell.attr);
     attr_t a = A_NORMAL;
     short pair = 0;
-    if (colours_) {
+    if (mode() == 7) {
+        MonoStyle m = mono_style(cell.attr);
+        if (m.reverse) a |= A_REVERSE;
+        if (m.underline) a |= A_UNDERLINE;
+        if (m.bright) a |= A_BOLD;
+        if (m.hidden) a |= A_INVIS;
+    } else if (colours_) {
         pair = static_cast<short>(colour_pair(cell.attr));
         if (colours_ == 8 && c.bright) a |= A_BOLD;
     } else {
@@ -94,6 +100,7 @@ void TerminalVideo::present() {
     bool cursor_same = cursor_row() == shown_cursor_row_ && cursor_col() == shown_cursor_col_ &&
                        visibility == shown_visibility_;
     if (!full_redraw_ && cell_writes() == shown_writes_ && cursor_same) return;
+    if (full_redraw_) shown_visibility_ = -1;
     if (full_redraw_) {
         draw_all();
         full_redraw_ = false;

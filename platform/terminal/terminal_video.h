@@ -20,6 +20,11 @@ public:
 
     // Draws what changed since the last time.
     void present() override;
+    // Colour and monochrome modes show attributes differently: redraw all.
+    void set_mode(int mode) override {
+        TextVideo::set_mode(mode);
+        full_redraw_ = true;
+    }
     // As present(), but at most every few milliseconds: for key tests that a
     // program may run in a tight loop.
     void present_soon();

@@ -30,5 +30,25 @@ TEST(PcColours, AttributesBecomeTerminalColours) {
     }
 }
 
+TEST(PcColours, MonochromeAttributes) {
+    struct Row {
+        std::uint8_t attr;
+        bool reverse, underline, bright, blink, hidden;
+    } rows[] = {
+        {0x07, false, false, false, false, false}, {0x70, true, false, false, false, false},
+        {0x01, false, true, false, false, false},  {0x09, false, true, true, false, false},
+        {0x0F, false, false, true, false, false},  {0xF0, true, false, false, true, false},
+        {0x00, false, false, false, false, true},  {0x1E, false, false, true, false, false},
+    };
+    for (const auto& r : rows) {
+        auto m = mono_style(r.attr);
+        EXPECT_EQ(m.reverse, r.reverse) << int(r.attr);
+        EXPECT_EQ(m.underline, r.underline) << int(r.attr);
+        EXPECT_EQ(m.bright, r.bright) << int(r.attr);
+        EXPECT_EQ(m.blink, r.blink) << int(r.attr);
+        EXPECT_EQ(m.hidden, r.hidden) << int(r.attr);
+    }
+}
+
 }  // namespace
 }  // namespace korvex::platform
