@@ -164,11 +164,17 @@ TEST(ShippedTools, SubstitutionsOfShippedSystemsLeadToShippedSystems) {
     std::set<std::string> ids = ids_in("GMMASTR1.DDF");
     for (const auto& id : ids_in("GMMASTR2.DDF")) ids.insert(id);
     for (const auto& s : kCarLineSubstitutions)
-        if (ids.count(s.identifier)) EXPECT_TRUE(ids.count(s.replacement)) << s.identifier << " -> " << s.replacement;
+        if (ids.count(s.identifier)) {
+            EXPECT_TRUE(ids.count(s.replacement)) << s.identifier << " -> " << s.replacement;
+        }
     for (const auto& s : kEgrQuestions)
-        if (ids.count(s.identifier)) EXPECT_TRUE(ids.count(s.replacement)) << s.identifier << " -> " << s.replacement;
+        if (ids.count(s.identifier)) {
+            EXPECT_TRUE(ids.count(s.replacement)) << s.identifier << " -> " << s.replacement;
+        }
     for (const auto& s : kProductionSubstitutions)
-        if (ids.count(s.identifier)) EXPECT_TRUE(ids.count(s.replacement)) << s.identifier << " -> " << s.replacement;
+        if (ids.count(s.identifier)) {
+            EXPECT_TRUE(ids.count(s.replacement)) << s.identifier << " -> " << s.replacement;
+        }
 }
 
 }  // namespace
