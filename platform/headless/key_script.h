@@ -2,7 +2,8 @@
 //   key NAME     a named key (Esc, Enter, F1, Ctrl+Left, ...) or one character
 //   type TEXT    every character of the rest of the line as a key
 //   wait SECONDS the next key is available only after that much program time
-//   dump         append the screen to the dump file
+//   dump         append the screen to the dump file, as it stands when the
+//                program next looks for a key
 // A line whose first non-blank character is "#" is a comment; so is a "#"
 // word after the argument of key, wait and dump.
 #pragma once
