@@ -1,7 +1,7 @@
 // DATA STREAM A140: 3.1 L PFI (LH0), 8192 baud, identifier F4. Plain poll
 // F4 57 01 00 B4, reply F4 95 01 and 63 data bytes. The ECM masters the line
 // with its F0 poll and normal messages 0A and 05; it holds them while a
-// tester talks.
+// tester talks. The air-bag module shares the line.
 #include <cmath>
 
 #include "vehicles/bus_module.h"
@@ -122,6 +122,8 @@ std::unique_ptr<Bus8192> make_a140(std::uint64_t seed) {
                          }});
     bus->add_module(std::make_unique<ScriptedModule>(std::move(chatter), std::move(reactions), &b->engine().codes(),
                                                      kTurnaround));
+    // The 1992-93 L-cars with this engine carry the air-bag module of A125.
+    bus->add_module(make_air_bag_module(*bus));
     return bus;
 }
 

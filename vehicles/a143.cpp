@@ -91,8 +91,6 @@ std::unique_ptr<Bus8192> make_a143(std::uint64_t seed) {
                          }});
     bus->add_module(std::make_unique<ScriptedModule>(std::move(chatter), std::move(reactions), &b->engine().codes(),
                                                      kTurnaround));
-    // 1993 A-cars with this engine carry the air-bag module of A125.
-    bus->add_module(make_air_bag_module(*bus));
     return bus;
 }
 

@@ -31,13 +31,13 @@ Bytes a140_data(const EngineSnapshot& e, const TroubleCodes& codes);
 Bytes a274_data(const EngineSnapshot& e, const TroubleCodes& codes);
 Bytes a125_data(const TroubleCodes& air_bag);
 
-// DATA STREAM A143: heartbeat poll on identifier F0, with an air-bag module.
+// DATA STREAM A143: heartbeat poll on identifier F0.
 std::unique_ptr<Bus8192> make_a143(std::uint64_t seed);
 // DATA STREAM A28: 160 baud with a listening gap, then 8192 baud after the poll 80 56 01 29.
 std::unique_ptr<Bus8192> make_a028(std::uint64_t seed);
 // DATA STREAM A135: one-way messages 14 6B and F0 95 01 for a listening tester.
 std::unique_ptr<Bus8192> make_a135(std::uint64_t seed);
-// DATA STREAM A140: plain poll on identifier F4, the ECM's own traffic besides.
+// DATA STREAM A140: plain poll on identifier F4, the ECM's own traffic besides, with an air-bag module.
 std::unique_ptr<Bus8192> make_a140(std::uint64_t seed);
 // DATA STREAM A274: a bus master's chatter, silenced before the PCM (F4) is polled.
 std::unique_ptr<Bus8192> make_a274(std::uint64_t seed);

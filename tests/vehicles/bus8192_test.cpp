@@ -178,7 +178,7 @@ TEST(ClearCodes, AHardFaultComesBackAtOnce) {
 }
 
 TEST(AirBag, SharesTheLineWithTheEcm) {
-    Bench8192 b("a143");
+    Bench8192 b("a140");
     ASSERT_NE(b.bus.air_bag_codes(), nullptr);
     b.bus.air_bag_codes()->set(51);
     const auto r = b.tester.exchange(kDermPoll);

@@ -126,6 +126,22 @@ TEST(QuietLinePoll, TheEcmListensAfterEach160BaudFrameAndThenStaysAt8192) {
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(b.tester.exchange(kA028Poll)) << i;
 }
 
+TEST(QuietLinePoll, The160BaudFramesReadAcrossTheListeningGap) {
+    // The gap begins with a rising edge, which stands in for the first sync bit's own.
+    for (std::uint8_t lines : {0x02, 0x04}) {
+        Bench b("a028");
+        b.pc->out8(kData, static_cast<std::uint8_t>(0x80 | lines));
+        Receiver160 rx{*b.pc};
+        for (int n = 0; n < 2; ++n) {
+            const auto f = rx.frame();
+            ASSERT_TRUE(f) << int(lines);
+            ASSERT_EQ(f->size(), 25u) << int(lines);
+            EXPECT_EQ((*f)[0] & 0x30, lines == 0x02 ? 0x20 : 0x10) << "mode word: ALDL or diagnostic position";
+            EXPECT_EQ((*f)[1] << 8 | (*f)[2], vehicles::kA028PromId);
+        }
+    }
+}
+
 TEST(QuietLinePoll, A160BaudStreamWithoutGapsNeverGoesQuiet) {
     Bench b("a028");
     b.tester.idle = 0x74;  // the Diagnostic mode line: frames back to back
