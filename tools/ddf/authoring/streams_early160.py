@@ -55,3 +55,32 @@ A033 = [
 ]
 ship('A033', 'TBI2', 'GHJM', A033, link=1, modes=2, frame=20,
      note='DATA STREAM A33, 160 baud, pin E, open, 10K and shorted modes. All fields shipped.')
+
+# DATA STREAM A6: the 1984 closed-loop carburettor V8s (the 1985-88 list of A7 with
+# fewer codes, a plain TPS code 21, and the A/C bit the other way round).
+A006 = list(A007)
+A006[10] = C([13, 11, None, 8, 5, 4, 3, 1])
+A006[11] = C([39, 34, None, 25, None, 18, None, None])
+A006[12] = C([None, 55, None, None, 44, 43, 42, None])
+A006[14] = B({3: (1, 68), 5: (4, 3), 6: (4, 1)})
+A006[15] = B({0: (1, 10), 1: (1, 12), 3: (1, 160), 5: (3, 59), 6: (1, 79), 7: (1, 80)})
+A006[16] = B({0: (1, 7), 7: (1, 138)})
+ship('A006', 'CLC1', 'E', A006, link=2, modes=3, frame=20,
+     note='DATA STREAM A6, 160 baud, pin D, 10K and shorted modes.\n'
+          'Left out: rich/lean change counter (the document wants the difference of two readings).')
+
+# DATA STREAM A5: closed-loop carburettor V6s of 1984-87, pin D, 20 bytes; 10K,
+# 3.9K and shorted modes.
+A005 = [
+    P(2), P(1), V(4, 18), V(10, 24), V(2, 72), V(29, 146), V(3, 78), V(29, 89), V(0, 0), V(6, 53),
+    C([13, 10, None, 6, 5, 4, 3, 1]),
+    C([39, 34, 29, 25, None, 18, None, None]),
+    C([60, 56, 48, None, 45, 43, 42, 41]),
+    B({0: (1, 19), 3: (3, 75), 4: (1, 69), 5: (7, 76), 7: (3, 23)}),
+    B({2: (1, 32), 3: (1, 68), 4: (3, 66), 5: (1, 3), 6: (1, 1)}),
+    B({0: (1, 10), 1: (1, 12), 3: (1, 21), 5: (3, 59), 6: (2, 79), 7: (1, 80)}),
+    V(6, 82), V(1, 35), V(29, 147), V(0, 0),
+]
+ship('A005', 'CLC2', 'EFGH', A005, link=2, modes=3, frame=20,
+     note='DATA STREAM A5, 160 baud, pin D, 10K, 3.9K and shorted modes.\n'
+          'Left out: oxygen sensor (N*4.44 mV), rich/lean change counter (difference wanted).')
