@@ -151,7 +151,9 @@ int main(int argc, char** argv) {
     auto parsed = host::parse_command_line(args);
     if (!parsed.error.empty()) return fail(parsed.error);
     if (parsed.line.help) {
-        std::cout << host::usage_text();
+        std::cout << host::usage_text() << "\nSimulated vehicles:\n";
+        for (const auto& name : vehicles::simulated_vehicle_names())
+            std::cout << "  " << name << "  " << vehicles::describe_simulated_vehicle(name) << "\n";
         return 0;
     }
     if (parsed.line.version) {
