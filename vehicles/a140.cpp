@@ -1,7 +1,8 @@
 // DATA STREAM A140: 3.1 L PFI (LH0), 8192 baud, identifier F4. Plain poll
 // F4 57 01 00 B4, reply F4 95 01 and 63 data bytes. The ECM masters the line
 // with its F0 poll and normal messages 0A and 05; it holds them while a
-// tester talks. The air-bag module shares the line.
+// tester talks or after mode 8. Mode 10 clears its codes. The air-bag
+// module shares the line.
 #include <cmath>
 
 #include "vehicles/bus_module.h"
@@ -32,6 +33,9 @@ constexpr std::pair<double, double> kMatTable[] = {
 
 const Bytes kMasterPoll = {0xF0, 0x56, 0xF4, 0xC6};
 const Bytes kPoll = {0xF4, 0x57, 0x01, 0x00, 0xB4};
+// Modes 8 (disable its own traffic) and 10 (clear codes), both echoed.
+const Bytes kSilence = {0xF4, 0x56, 0x08, 0xAE};
+const Bytes kClear = {0xF4, 0x56, 0x0A, 0xAC};
 constexpr std::uint64_t kTurnaround = counts_ms(2.5);
 
 }  // namespace
@@ -109,11 +113,13 @@ std::unique_ptr<Bus8192> make_a140(std::uint64_t seed) {
         return with_checksum(m);
     };
     std::vector<Chatter> chatter = {
-        {kMasterPoll, counts_ms(1000), counts_ms(100), true, false, nullptr},
-        {{}, counts_ms(250), counts_ms(160), true, false, normal_0a},
-        {{}, counts_ms(1000), counts_ms(200), true, false, normal_05},
+        {kMasterPoll, counts_ms(1000), counts_ms(100), true, true, nullptr},
+        {{}, counts_ms(250), counts_ms(160), true, true, normal_0a},
+        {{}, counts_ms(1000), counts_ms(200), true, true, normal_05},
     };
     std::vector<Reaction> reactions;
+    reactions.push_back({kSilence, Action::kSilence, nullptr, true});
+    reactions.push_back({kClear, Action::kClearCodes, nullptr, true});
     reactions.push_back({kPoll, Action::kReply, [b](std::uint64_t t) {
                              Bytes m = {0xF4, 0x95, 0x01};
                              const Bytes d = a140_data(b->engine().at(t), b->engine().codes());

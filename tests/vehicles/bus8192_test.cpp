@@ -130,18 +130,20 @@ TEST(ClearCodes, TheClearCommandsEraseTheStoredCodes) {
         {"a274", kA274Poll, kA274Clear, true, 3 + 7, 0x90},
         // A125: air-bag codes 21 and 32 (current word 11 bit 6, word 12 bit 7)
         {"a125", kDermPoll, kDermClear, false, 3 + 10, 0x40},
+        // A140 mode 10: codes 14 and 22 in MALFFLG1 (data byte 2)
+        {"a140", {0xF4, 0x57, 0x01, 0x00, 0xB4}, {0xF4, 0x56, 0x0A, 0xAC}, true, 3 + 2, 0x24},
     };
     for (const Row& r : rows) {
         Bench8192 b(r.vehicle);
         vehicles::TroubleCodes& codes =
-            b.bus.air_bag_codes() ? *b.bus.air_bag_codes() : b.bus.engine().codes();
-        if (b.bus.air_bag_codes()) {
+            std::string(r.vehicle) == "a125" ? *b.bus.air_bag_codes() : b.bus.engine().codes();
+        if (std::string(r.vehicle) == "a125") {
             codes.set(21);
             codes.set(32);
         } else {
             codes.set(14);
             codes.set(22);
-            b.tester.send(kA274Silence);
+            b.tester.send(kA274Silence);  // mode 8 to F4, the same bytes for A140
             b.pc->advance(ms(700));
         }
         auto before = b.tester.exchange(r.poll);
