@@ -43,15 +43,16 @@ int fail(const std::string& message) {
 // The machine as the program sees it: the speaker sounds through the screen's
 // bell, and the capture memory option limits the free memory.
 class ProgramMachine : public platform::SpeakerWatch {
-public:
-    ProgramMachine(platform::Machine& inner, std::function<void()> beep, std::optional<std::uint32_t> paragraphs)
+  public:
+    ProgramMachine(platform::Machine& inner, std::function<void()> beep,
+                   std::optional<std::uint32_t> paragraphs)
         : SpeakerWatch(inner, std::move(beep)), paragraphs_(paragraphs) {}
     std::uint32_t free_memory_paragraphs() override {
         std::uint32_t free = SpeakerWatch::free_memory_paragraphs();
         return paragraphs_ && *paragraphs_ < free ? *paragraphs_ : free;
     }
 
-private:
+  private:
     std::optional<std::uint32_t> paragraphs_;
 };
 
@@ -89,7 +90,8 @@ int run(const host::CommandLine& cl) {
 
     platform::PosixDosOptions dos_options;
     for (const auto& [letter, dir] : cl.drives) {
-        if (!is_directory(dir)) return fail("--drive " + std::string(1, letter) + "=" + dir + ": not a directory");
+        if (!is_directory(dir))
+            return fail("--drive " + std::string(1, letter) + "=" + dir + ": not a directory");
         dos_options.drives[letter] = dir;
     }
     dos_options.devices = cl.devices;
@@ -100,14 +102,17 @@ int run(const host::CommandLine& cl) {
 
     if (cl.headless) {
         std::ifstream in(cl.keys_file, std::ios::binary);
-        if (!in) return fail("cannot read the key script " + cl.keys_file + ": " + std::strerror(errno));
+        if (!in)
+            return fail("cannot read the key script " + cl.keys_file + ": " + std::strerror(errno));
         std::stringstream text;
         text << in.rdbuf();
         auto script = platform::parse_key_script(text.str());
         if (!script.ok()) return fail(cl.keys_file + ": " + script.error);
         if (!cl.dump_file.empty()) {
             std::ofstream dump(cl.dump_file, std::ios::binary | std::ios::trunc);
-            if (!dump) return fail("cannot write the dump file " + cl.dump_file + ": " + std::strerror(errno));
+            if (!dump)
+                return fail("cannot write the dump file " + cl.dump_file + ": " +
+                            std::strerror(errno));
         }
         platform::HeadlessVideo video;
         ProgramMachine machine(*base, nullptr, paragraphs);
@@ -121,12 +126,14 @@ int run(const host::CommandLine& cl) {
             exit_code = t.exit_code;
         }
         keys.final_dump();
-        if (!keys.dump_file_ok()) std::cerr << "korvex: the dump file " << cl.dump_file << " could not be written\n";
+        if (!keys.dump_file_ok())
+            std::cerr << "korvex: the dump file " << cl.dump_file << " could not be written\n";
     } else {
         if (!platform::TerminalSession::available())
             return fail("the screen needs a terminal; run with --headless --keys FILE otherwise");
         platform::TerminalVideo video;
-        ProgramMachine machine(*base, [&video] { video.bell(); }, paragraphs);
+        ProgramMachine machine(
+            *base, [&video] { video.bell(); }, paragraphs);
         platform::TerminalKeyboard keys(video, machine);
         platform::Platform pf{video, keys, machine, dos};
         Context cx{*state, pf};
@@ -140,7 +147,8 @@ int run(const host::CommandLine& cl) {
         }
         video.leave();
     }
-    for (const auto& failure : dos.close_all()) std::cerr << "korvex: output not delivered: " << failure << "\n";
+    for (const auto& failure : dos.close_all())
+        std::cerr << "korvex: output not delivered: " << failure << "\n";
     return exit_code;
 }
 

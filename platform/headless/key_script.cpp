@@ -11,7 +11,8 @@ namespace {
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -25,7 +26,9 @@ std::string_view take_word(std::string_view& s) {
     return word;
 }
 
-bool only_comment(std::string_view rest) { return rest.empty() || rest.front() == '#'; }
+bool only_comment(std::string_view rest) {
+    return rest.empty() || rest.front() == '#';
+}
 
 // At most a day of waiting: more is a typing error, and keeps the count exact.
 constexpr double kMaxWaitSeconds = 86400.0;
@@ -54,12 +57,15 @@ KeyScript parse_key_script(std::string_view text) {
         if (directive == "type") {
             // The text starts after the one blank that follows "type".
             std::string_view body = raw.substr(raw.find("type") + 4);
-            if (!body.empty() && (body.front() == ' ' || body.front() == '\t')) body.remove_prefix(1);
+            if (!body.empty() && (body.front() == ' ' || body.front() == '\t'))
+                body.remove_prefix(1);
             if (body.empty()) return fail("type needs a text");
             for (char c : body) {
                 auto ch = static_cast<std::uint8_t>(c);
                 auto key = (ch >= 0x20 && ch < 0x7F) ? key_for_char(ch) : std::nullopt;
-                if (!key) return fail("type: character " + std::to_string(ch) + " is not on the keyboard");
+                if (!key)
+                    return fail("type: character " + std::to_string(ch) +
+                                " is not on the keyboard");
                 script.steps.push_back({ScriptStep::Kind::kKey, *key, 0, line_no});
             }
         } else if (directive == "key") {
@@ -74,8 +80,8 @@ KeyScript parse_key_script(std::string_view text) {
             if (!only_comment(rest)) return fail("unexpected text after the seconds");
             char* end = nullptr;
             double seconds = number.empty() ? -1 : std::strtod(number.c_str(), &end);
-            if (number.empty() || end != number.c_str() + number.size() || !std::isfinite(seconds) ||
-                seconds < 0 || seconds > kMaxWaitSeconds)
+            if (number.empty() || end != number.c_str() + number.size() ||
+                !std::isfinite(seconds) || seconds < 0 || seconds > kMaxWaitSeconds)
                 return fail("wait needs a number of seconds from 0 to 86400");
             auto counts = static_cast<std::uint64_t>(std::llround(seconds * kTimerHz));
             script.steps.push_back({ScriptStep::Kind::kWait, {}, counts, line_no});

@@ -17,7 +17,7 @@
 namespace korvex::platform {
 
 class ScriptKeyboard : public Keyboard {
-public:
+  public:
     // Exit status of a run whose script ran out while the program waited.
     static constexpr int kExhaustedExit = 3;
     // Program time a key test costs while a wait runs (the BIOS call's time,
@@ -43,7 +43,7 @@ public:
     bool dump_file_ok() const { return dump_file_ok_; }
     bool exhausted() const { return pos_ >= steps_.size(); }
 
-private:
+  private:
     enum class Ready { kKey, kNotYet, kNone };
     // Runs dumps and elapsed waits up to the next key.
     Ready advance();

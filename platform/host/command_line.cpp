@@ -84,22 +84,25 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             if (key == "PRN") key = "LPT1";
             static const std::string kNames[] = {"LPT1", "LPT2", "LPT3", "COM1", "COM2"};
             if (std::find(std::begin(kNames), std::end(kNames), key) == std::end(kNames))
-                return fail("--device: " + key + " is not one of PRN, LPT1, LPT2, LPT3, COM1, COM2");
+                return fail("--device: " + key +
+                            " is not one of PRN, LPT1, LPT2, LPT3, COM1, COM2");
             if (target == "|") return fail("--device: the spooler command after \"|\" is missing");
             c.devices[key] = target;
         } else if (name == "--capture-kib") {
             if (!value(v) || v.empty() || v.size() > 7 ||
-                !std::all_of(v.begin(), v.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
+                !std::all_of(v.begin(), v.end(),
+                             [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
                 return fail("--capture-kib needs a number of KiB");
             c.capture_kib = static_cast<std::uint32_t>(std::stoul(v));
         } else if (name == "--parport") {
-            if (!value(v) || !split_pair(v, key, target) || upper(key).size() != 4 || upper(key).rfind("LPT", 0) != 0 ||
-                key[3] < '1' || key[3] > '3')
-                return fail("--parport needs LPTn=/dev/parportM, e.g. --parport LPT2=/dev/parport0");
+            if (!value(v) || !split_pair(v, key, target) || upper(key).size() != 4 ||
+                upper(key).rfind("LPT", 0) != 0 || key[3] < '1' || key[3] > '3')
+                return fail(
+                    "--parport needs LPTn=/dev/parportM, e.g. --parport LPT2=/dev/parport0");
             c.parports[kLptPorts[key[3] - '1']] = target;
         } else if (name == "--serial") {
-            if (!value(v) || !split_pair(v, key, target) || upper(key).size() != 4 || upper(key).rfind("COM", 0) != 0 ||
-                key[3] < '1' || key[3] > '2')
+            if (!value(v) || !split_pair(v, key, target) || upper(key).size() != 4 ||
+                upper(key).rfind("COM", 0) != 0 || key[3] < '1' || key[3] > '2')
                 return fail("--serial needs COMn=/dev/ttySx, e.g. --serial COM1=/dev/ttyS0");
             c.serials[key[3] - '0'] = target;
         } else {
@@ -121,13 +124,16 @@ std::string usage_text() {
            "\n"
            "Options:\n"
            "  --drive X=DIR           drive letter X: is the directory DIR (C: is / unless given)\n"
-           "  --device NAME=TARGET    PRN, LPT1-LPT3, COM1, COM2 write to TARGET: a file, a device\n"
-           "                          file such as /dev/usb/lp0, or \"|command\" (e.g. \"|lp -o raw\"),\n"
+           "  --device NAME=TARGET    PRN, LPT1-LPT3, COM1, COM2 write to TARGET: a file, a "
+           "device\n"
+           "                          file such as /dev/usb/lp0, or \"|command\" (e.g. \"|lp -o "
+           "raw\"),\n"
            "                          which gets each print job on its input; by default LPTn\n"
            "                          writes to the file LPTn.PRN in the start directory\n"
            "  --capture-kib N         capture memory of N KiB; below 64 the program cannot start,\n"
            "                          and it never takes more than 65535 paragraphs\n"
-           "  --simulate[=VEHICLE]    run on the virtual PC with a simulated vehicle (default a001)\n"
+           "  --simulate[=VEHICLE]    run on the virtual PC with a simulated vehicle (default "
+           "a001)\n"
            "  --parport LPTn=DEV      the parallel port LPTn is the Linux ppdev device DEV\n"
            "                          (e.g. --parport LPT2=/dev/parport0) for the real cable;\n"
            "                          without it LPT2 (378h) is /dev/parport0 when present\n"
@@ -138,7 +144,8 @@ std::string usage_text() {
            "  --version               the program's version\n"
            "\n"
            "Key scripts have one directive per line: key NAME, type TEXT, wait SECONDS, dump.\n"
-           "Exit status: the program's (0); 3 when a key script ran out; 2 for a bad command line.\n";
+           "Exit status: the program's (0); 3 when a key script ran out; 2 for a bad command "
+           "line.\n";
 }
 
 }  // namespace korvex::host

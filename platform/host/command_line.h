@@ -14,14 +14,14 @@ struct CommandLine {
     // Everything that is not a Linux option, joined by blanks: the DOS
     // command tail ("/A /P"), which the program parses itself.
     std::string dos_tail;
-    std::map<char, std::string> drives;         // --drive X=DIR
-    std::map<std::string, std::string> devices; // --device NAME=TARGET
-    std::optional<std::uint32_t> capture_kib;   // --capture-kib N
+    std::map<char, std::string> drives;          // --drive X=DIR
+    std::map<std::string, std::string> devices;  // --device NAME=TARGET
+    std::optional<std::uint32_t> capture_kib;    // --capture-kib N
     bool headless = false;
-    std::string keys_file;                      // --keys FILE
-    std::string dump_file;                      // --dump FILE
+    std::string keys_file;  // --keys FILE
+    std::string dump_file;  // --dump FILE
     bool simulate = false;
-    std::string vehicle;                        // --simulate=VEHICLE
+    std::string vehicle;                            // --simulate=VEHICLE
     std::map<std::uint16_t, std::string> parports;  // LPT data register -> /dev/parportN
     std::map<int, std::string> serials;             // COM number -> /dev/ttySx
     bool help = false;

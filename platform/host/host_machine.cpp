@@ -27,14 +27,16 @@ constexpr std::uint64_t kMaxCatchUpTicks = 18 * 60;
 std::uint64_t monotonic_ns() {
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::uint64_t>(ts.tv_sec) * 1'000'000'000ull + static_cast<std::uint64_t>(ts.tv_nsec);
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1'000'000'000ull +
+           static_cast<std::uint64_t>(ts.tv_nsec);
 }
 
 std::uint32_t ticks_since_midnight() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     ::localtime_r(&t, &tm);
-    std::uint64_t seconds = static_cast<std::uint64_t>(tm.tm_hour) * 3600 + tm.tm_min * 60 + tm.tm_sec;
+    std::uint64_t seconds =
+        static_cast<std::uint64_t>(tm.tm_hour) * 3600 + tm.tm_min * 60 + tm.tm_sec;
     return static_cast<std::uint32_t>(seconds * kTicksPerDay / 86400);
 }
 
@@ -159,7 +161,9 @@ std::uint32_t HostMachine::bios_ticks() {
     return ticks_;
 }
 
-void HostMachine::set_bios_ticks(std::uint32_t ticks) { ticks_ = ticks % kTicksPerDay; }
+void HostMachine::set_bios_ticks(std::uint32_t ticks) {
+    ticks_ = ticks % kTicksPerDay;
+}
 
 void HostMachine::idle_until(std::uint64_t counts) {
     for (;;) {
@@ -170,7 +174,8 @@ void HostMachine::idle_until(std::uint64_t counts) {
         std::uint64_t until = std::min(counts, next_irq0_);
         std::uint64_t wait_counts = until > now ? until - now : 1;
         std::uint64_t ns = wait_counts * 1'000'000'000ull / platform::kTimerHz;
-        timespec ts{static_cast<time_t>(ns / 1'000'000'000ull), static_cast<long>(ns % 1'000'000'000ull)};
+        timespec ts{static_cast<time_t>(ns / 1'000'000'000ull),
+                    static_cast<long>(ns % 1'000'000'000ull)};
         ::nanosleep(&ts, nullptr);
     }
 }
@@ -189,8 +194,12 @@ std::uint8_t HostMachine::parport_in(Parport& p, int reg) {
     if (p.fd < 0) return 0xFF;  // no port at this address
     unsigned char v = 0xFF;
     switch (reg) {
-        case 0: ::ioctl(p.fd, PPRDATA, &v); return v;
-        case 1: ::ioctl(p.fd, PPRSTATUS, &v); return v;
+        case 0:
+            ::ioctl(p.fd, PPRDATA, &v);
+            return v;
+        case 1:
+            ::ioctl(p.fd, PPRSTATUS, &v);
+            return v;
         default:
             ::ioctl(p.fd, PPRCONTROL, &v);
             // ppdev keeps the four output lines; direction and IRQ enable are ours.
@@ -221,13 +230,14 @@ std::uint8_t HostMachine::modem_status(Serial& s) {
     if (s.fd < 0) return 0x00;  // no lines: never a button press
     int bits = 0;
     if (::ioctl(s.fd, TIOCMGET, &bits) != 0) return 0x00;
-    std::uint8_t now = static_cast<std::uint8_t>(((bits & TIOCM_CTS) ? 0x10 : 0) | ((bits & TIOCM_DSR) ? 0x20 : 0) |
-                                                 ((bits & TIOCM_RNG) ? 0x40 : 0) | ((bits & TIOCM_CAR) ? 0x80 : 0));
+    std::uint8_t now = static_cast<std::uint8_t>(
+        ((bits & TIOCM_CTS) ? 0x10 : 0) | ((bits & TIOCM_DSR) ? 0x20 : 0) |
+        ((bits & TIOCM_RNG) ? 0x40 : 0) | ((bits & TIOCM_CAR) ? 0x80 : 0));
     // Delta bits: CTS, DSR and DCD changed since the last read; RI went off.
     std::uint8_t changed = now ^ s.last_status;
-    std::uint8_t delta = static_cast<std::uint8_t>(((changed & 0x10) ? 0x01 : 0) | ((changed & 0x20) ? 0x02 : 0) |
-                                                   ((s.last_status & 0x40) && !(now & 0x40) ? 0x04 : 0) |
-                                                   ((changed & 0x80) ? 0x08 : 0));
+    std::uint8_t delta = static_cast<std::uint8_t>(
+        ((changed & 0x10) ? 0x01 : 0) | ((changed & 0x20) ? 0x02 : 0) |
+        ((s.last_status & 0x40) && !(now & 0x40) ? 0x04 : 0) | ((changed & 0x80) ? 0x08 : 0));
     s.last_status = now;
     return static_cast<std::uint8_t>(now | delta);
 }
@@ -236,7 +246,8 @@ void HostMachine::modem_control(Serial& s, std::uint8_t value) {
     if (s.fd < 0) return;
     int bits = 0;
     if (::ioctl(s.fd, TIOCMGET, &bits) != 0) return;
-    bits = (bits & ~(TIOCM_DTR | TIOCM_RTS)) | ((value & 0x01) ? TIOCM_DTR : 0) | ((value & 0x02) ? TIOCM_RTS : 0);
+    bits = (bits & ~(TIOCM_DTR | TIOCM_RTS)) | ((value & 0x01) ? TIOCM_DTR : 0) |
+           ((value & 0x02) ? TIOCM_RTS : 0);
     ::ioctl(s.fd, TIOCMSET, &bits);
 }
 
@@ -257,7 +268,8 @@ std::uint8_t HostMachine::in8(std::uint16_t port) {
     switch (port) {
         case kTimer0:
         case kTimer0 + 1:
-        case kTimer2: return pit_.read_counter(port - kTimer0, now);
+        case kTimer2:
+            return pit_.read_counter(port - kTimer0, now);
         case kPicCommand:
             if (poll_next_) {
                 poll_next_ = false;
@@ -269,10 +281,14 @@ std::uint8_t HostMachine::in8(std::uint16_t port) {
                 return 0x00;
             }
             return read_isr_ ? isr_ : irr_;
-        case kPicMask: return imr_;
-        case kCom1ModemStatus: return modem_status(serials_[0]);
-        case kCom2ModemStatus: return modem_status(serials_[1]);
-        default: return ports_[port];
+        case kPicMask:
+            return imr_;
+        case kCom1ModemStatus:
+            return modem_status(serials_[0]);
+        case kCom2ModemStatus:
+            return modem_status(serials_[1]);
+        default:
+            return ports_[port];
     }
 }
 
@@ -299,11 +315,20 @@ void HostMachine::out8(std::uint16_t port, std::uint8_t value) {
             pit_.set_gate2((value & 0x01) != 0, now);
             ports_[port] = value;
             return;
-        case kPicCommand: write_pic_command(value); return;
-        case kPicMask: imr_ = value; return;
-        case kCom1ModemControl: modem_control(serials_[0], value); break;
-        case kCom2ModemControl: modem_control(serials_[1], value); break;
-        default: break;
+        case kPicCommand:
+            write_pic_command(value);
+            return;
+        case kPicMask:
+            imr_ = value;
+            return;
+        case kCom1ModemControl:
+            modem_control(serials_[0], value);
+            break;
+        case kCom2ModemControl:
+            modem_control(serials_[1], value);
+            break;
+        default:
+            break;
     }
     ports_[port] = value;
 }

@@ -29,7 +29,7 @@ struct HostOptions {
 };
 
 class HostMachine : public platform::Machine {
-public:
+  public:
     explicit HostMachine(HostOptions options);
     ~HostMachine() override;
     HostMachine(const HostMachine&) = delete;
@@ -50,7 +50,7 @@ public:
     // What could not be set up (a port device that cannot be opened, ...).
     const std::vector<std::string>& problems() const { return problems_; }
 
-private:
+  private:
     struct Parport {
         int fd = -1;
         std::uint8_t data = 0, control = 0;

@@ -16,7 +16,7 @@ namespace korvex::platform {
 namespace {
 
 class NullSink : public DeviceSink {
-public:
+  public:
     int open() override {
         open_ = true;
         return 0;
@@ -31,7 +31,7 @@ public:
     }
     bool is_open() const override { return open_; }
 
-private:
+  private:
     bool open_ = false;
 };
 
@@ -50,7 +50,7 @@ int write_all(int fd, const std::uint8_t* data, std::size_t count, std::size_t& 
 }
 
 class FdSink : public DeviceSink {
-public:
+  public:
     explicit FdSink(std::string path) : path_(std::move(path)) {}
     ~FdSink() override {
         if (fd_ >= 0) ::close(fd_);
@@ -75,7 +75,7 @@ public:
     }
     bool is_open() const override { return fd_ >= 0; }
 
-private:
+  private:
     std::string path_;
     int fd_ = -1;
 };
@@ -83,7 +83,7 @@ private:
 // A spooler takes whole jobs: the bytes are kept and handed to the command at
 // close, so a job that failed can be sent again on Retry.
 class SpoolerSink : public DeviceSink {
-public:
+  public:
     explicit SpoolerSink(std::string command) : command_(std::move(command)) {}
     int open() override {
         open_ = true;
@@ -109,7 +109,7 @@ public:
         open_ = false;
     }
 
-private:
+  private:
     int run() {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return errno;

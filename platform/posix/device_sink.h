@@ -9,7 +9,7 @@
 namespace korvex::platform {
 
 class DeviceSink {
-public:
+  public:
     virtual ~DeviceSink() = default;
     // Each returns 0 or the errno of the failure; a failed call may be repeated.
     virtual int open() = 0;

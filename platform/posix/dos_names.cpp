@@ -6,7 +6,9 @@
 namespace korvex::platform::dosname {
 namespace {
 
-char up(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char up(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 bool forbidden(char c) {
     auto u = static_cast<unsigned char>(c);
@@ -111,7 +113,9 @@ bool pattern_matches(std::string_view expanded, std::string_view name) {
     return true;
 }
 
-bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+bool has_wildcards(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
 
 std::optional<std::string> device_name(std::string_view name) {
     static constexpr std::array<std::string_view, 8> kDevices = {"PRN",  "LPT1", "LPT2", "LPT3",

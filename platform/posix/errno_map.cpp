@@ -6,18 +6,27 @@ namespace korvex::platform {
 
 int dos_error_from_errno(int err) {
     switch (err) {
-        case 0: return dos_error::kOk;
-        case ENOENT: return dos_error::kFileNotFound;
+        case 0:
+            return dos_error::kOk;
+        case ENOENT:
+            return dos_error::kFileNotFound;
         case ENOTDIR:
         case ENAMETOOLONG:
-        case ELOOP: return dos_error::kPathNotFound;
+        case ELOOP:
+            return dos_error::kPathNotFound;
         case EMFILE:
-        case ENFILE: return dos_error::kTooManyOpenFiles;
-        case EBADF: return dos_error::kInvalidHandle;
-        case ENOMEM: return dos_error::kInsufficientMemory;
-        case EXDEV: return dos_error::kNotSameDevice;
-        case EINVAL: return dos_error::kInvalidFunction;
-        default: return dos_error::kAccessDenied;  // EACCES, EPERM, EISDIR, EEXIST, EBUSY, ...
+        case ENFILE:
+            return dos_error::kTooManyOpenFiles;
+        case EBADF:
+            return dos_error::kInvalidHandle;
+        case ENOMEM:
+            return dos_error::kInsufficientMemory;
+        case EXDEV:
+            return dos_error::kNotSameDevice;
+        case EINVAL:
+            return dos_error::kInvalidFunction;
+        default:
+            return dos_error::kAccessDenied;  // EACCES, EPERM, EISDIR, EEXIST, EBUSY, ...
     }
 }
 
@@ -35,19 +44,26 @@ int critical_code_from_errno(int err, bool character_device, DosOp op) {
             case ENXIO:
             case ENODEV:
             case EBUSY:
-            case ENOMEDIUM: return critical::kNotReady;
-            default: return critical::kWriteFault;
+            case ENOMEDIUM:
+                return critical::kNotReady;
+            default:
+                return critical::kWriteFault;
         }
     }
     switch (err) {
         case ENOSPC:
-        case EDQUOT: return critical::kWriteFault;
-        case EIO: return op == DosOp::kRead ? critical::kReadFault : critical::kWriteFault;
+        case EDQUOT:
+            return critical::kWriteFault;
+        case EIO:
+            return op == DosOp::kRead ? critical::kReadFault : critical::kWriteFault;
         case ENXIO:
         case ENODEV:
-        case ENOMEDIUM: return critical::kNotReady;
-        case EMEDIUMTYPE: return critical::kUnknownMedium;
-        default: return -1;
+        case ENOMEDIUM:
+            return critical::kNotReady;
+        case EMEDIUMTYPE:
+            return critical::kUnknownMedium;
+        default:
+            return -1;
     }
 }
 

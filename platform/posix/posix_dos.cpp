@@ -1,5 +1,3 @@
-#include "platform/posix/posix_dos_impl.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,16 +10,22 @@
 
 #include "platform/posix/dos_names.h"
 #include "platform/posix/errno_map.h"
+#include "platform/posix/posix_dos_impl.h"
 
 namespace korvex::platform {
 
 using namespace posix_detail;
 
-PosixDos::PosixDos(PosixDosOptions options) : impl_(std::make_unique<Impl>(std::move(options), last_failure_)) {}
+PosixDos::PosixDos(PosixDosOptions options)
+    : impl_(std::make_unique<Impl>(std::move(options), last_failure_)) {}
 
-PosixDos::~PosixDos() { close_all(); }
+PosixDos::~PosixDos() {
+    close_all();
+}
 
-std::uint8_t PosixDos::current_drive() { return static_cast<std::uint8_t>(impl_->current); }
+std::uint8_t PosixDos::current_drive() {
+    return static_cast<std::uint8_t>(impl_->current);
+}
 
 int PosixDos::select_drive(std::uint8_t drive) {
     if (drive >= kDriveCount || impl_->drives[drive].root.empty()) return dos_error::kInvalidDrive;
@@ -83,7 +87,8 @@ int PosixDos::open(const std::string& name, OpenMode mode, std::uint16_t& handle
     return impl_->open_file(t.path(), t.drive, flags, 0, DosOp::kOpen, mode, handle);
 }
 
-int PosixDos::read(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t count, std::uint16_t& done) {
+int PosixDos::read(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t count,
+                   std::uint16_t& done) {
     done = 0;
     auto it = impl_->handles.find(handle);
     if (it == impl_->handles.end()) return dos_error::kInvalidHandle;
@@ -107,7 +112,8 @@ int PosixDos::read(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t cou
     return rc;
 }
 
-int PosixDos::write(std::uint16_t handle, const std::uint8_t* buffer, std::uint16_t count, std::uint16_t& done) {
+int PosixDos::write(std::uint16_t handle, const std::uint8_t* buffer, std::uint16_t count,
+                    std::uint16_t& done) {
     done = 0;
     auto it = impl_->handles.find(handle);
     if (it == impl_->handles.end()) return dos_error::kInvalidHandle;
@@ -182,11 +188,13 @@ int PosixDos::rename(const std::string& from, const std::string& to) {
     const std::string old_path = f.path();
     const std::string new_path = t.path();
     if (is_dir(old_path)) return dos_error::kAccessDenied;
-    return impl_->attempt(DosOp::kRemove, false, f.drive, old_path,
-                          [&] { return ::rename(old_path.c_str(), new_path.c_str()) == 0 ? 0 : errno; });
+    return impl_->attempt(DosOp::kRemove, false, f.drive, old_path, [&] {
+        return ::rename(old_path.c_str(), new_path.c_str()) == 0 ? 0 : errno;
+    });
 }
 
-int PosixDos::seek(std::uint16_t handle, std::int32_t offset, SeekOrigin origin, std::uint32_t& position) {
+int PosixDos::seek(std::uint16_t handle, std::int32_t offset, SeekOrigin origin,
+                   std::uint32_t& position) {
     auto it = impl_->handles.find(handle);
     if (it == impl_->handles.end()) return dos_error::kInvalidHandle;
     Impl::Handle& h = it->second;
@@ -194,7 +202,9 @@ int PosixDos::seek(std::uint16_t handle, std::int32_t offset, SeekOrigin origin,
         position = 0;
         return dos_error::kOk;
     }
-    int whence = origin == SeekOrigin::kStart ? SEEK_SET : origin == SeekOrigin::kCurrent ? SEEK_CUR : SEEK_END;
+    int whence = origin == SeekOrigin::kStart     ? SEEK_SET
+                 : origin == SeekOrigin::kCurrent ? SEEK_CUR
+                                                  : SEEK_END;
     off_t pos = ::lseek(h.fd, offset, whence);
     if (pos < 0) return dos_error_from_errno(errno);
     if (pos > 0xFFFFFFFFll) return dos_error::kInvalidFunction;
@@ -251,6 +261,8 @@ std::string PosixDos::drive_root(char letter) const {
     return impl_->drives[d].root;
 }
 
-const std::set<std::string>& PosixDos::files_written() const { return impl_->written; }
+const std::set<std::string>& PosixDos::files_written() const {
+    return impl_->written;
+}
 
 }  // namespace korvex::platform

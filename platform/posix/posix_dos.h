@@ -40,7 +40,7 @@ struct PosixDosOptions {
 };
 
 class PosixDos : public Dos {
-public:
+  public:
     explicit PosixDos(PosixDosOptions options = {});
     ~PosixDos() override;
     PosixDos(const PosixDos&) = delete;
@@ -52,13 +52,15 @@ public:
     int change_directory(const std::string& path) override;
     int create(const std::string& name, std::uint8_t attributes, std::uint16_t& handle) override;
     int open(const std::string& name, OpenMode mode, std::uint16_t& handle) override;
-    int read(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t count, std::uint16_t& done) override;
+    int read(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t count,
+             std::uint16_t& done) override;
     int write(std::uint16_t handle, const std::uint8_t* buffer, std::uint16_t count,
               std::uint16_t& done) override;
     int close(std::uint16_t handle) override;
     int remove(const std::string& name) override;
     int rename(const std::string& from, const std::string& to) override;
-    int seek(std::uint16_t handle, std::int32_t offset, SeekOrigin origin, std::uint32_t& position) override;
+    int seek(std::uint16_t handle, std::int32_t offset, SeekOrigin origin,
+             std::uint32_t& position) override;
     int device_info(std::uint16_t handle, std::uint16_t& info) override;
     int set_device_info(std::uint16_t handle, std::uint16_t info) override;
     int find_first(const std::string& pattern, std::uint8_t attributes, FindData& found) override;
@@ -88,7 +90,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::string last_failure_;
     std::unique_ptr<Impl> impl_;
 };

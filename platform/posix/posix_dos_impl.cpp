@@ -74,7 +74,8 @@ std::string find_entry(const std::string& dir, const std::string& name, bool wan
 
 using namespace posix_detail;
 
-PosixDos::Impl::Impl(PosixDosOptions o, std::string& failure) : opt(std::move(o)), last_failure(failure) {
+PosixDos::Impl::Impl(PosixDosOptions o, std::string& failure)
+    : opt(std::move(o)), last_failure(failure) {
     start_dir = opt.start_dir;
     if (start_dir.empty()) {
         char buf[PATH_MAX];
@@ -101,7 +102,8 @@ void PosixDos::Impl::place_start_directory() {
     for (int d = 0; d < kDriveCount; ++d) {
         if (drives[d].root.empty()) continue;
         auto root = split_linux(drives[d].root);
-        if (root.size() > start.size() || !std::equal(root.begin(), root.end(), start.begin())) continue;
+        if (root.size() > start.size() || !std::equal(root.begin(), root.end(), start.begin()))
+            continue;
         if (best < 0 || root.size() > best_len) best = d, best_len = root.size();
     }
     if (best >= 0) {
@@ -131,7 +133,8 @@ std::string PosixDos::Impl::device_target(const std::string& device) const {
     return join(start_dir, {device + ".PRN"});
 }
 
-int PosixDos::Impl::attempt(DosOp op, bool device, int drive, const std::string& path, const std::function<int()>& fn) {
+int PosixDos::Impl::attempt(DosOp op, bool device, int drive, const std::string& path,
+                            const std::function<int()>& fn) {
     for (;;) {
         int err = fault(op, path);
         if (err == 0) err = fn();
@@ -140,7 +143,8 @@ int PosixDos::Impl::attempt(DosOp op, bool device, int drive, const std::string&
         int code = critical_code_from_errno(err, device, op);
         if (code < 0) return dos_error_from_errno(err);
         if (!handler) return dos_error::kFail;
-        std::uint16_t info = device ? critical::kCharacterDevice : static_cast<std::uint16_t>(drive);
+        std::uint16_t info =
+            device ? critical::kCharacterDevice : static_cast<std::uint16_t>(drive);
         if (handler(code, info) == CriticalAction::kAbort) return dos_error::kFail;
     }
 }
@@ -181,8 +185,10 @@ PosixDos::Impl::Target PosixDos::Impl::resolve(const std::string& dos_path) cons
         t.device = *dev;
         return t;
     }
-    if (t.leaf == "." || t.leaf == "..") t.leaf_real = t.leaf;
-    else if (!t.leaf.empty() && !dosname::has_wildcards(t.leaf)) t.leaf_real = find_entry(t.dir_path, t.leaf, false);
+    if (t.leaf == "." || t.leaf == "..")
+        t.leaf_real = t.leaf;
+    else if (!t.leaf.empty() && !dosname::has_wildcards(t.leaf))
+        t.leaf_real = find_entry(t.dir_path, t.leaf, false);
     return t;
 }
 
@@ -215,7 +221,8 @@ int PosixDos::Impl::close_device(Handle& h) {
     return rc;
 }
 
-int PosixDos::Impl::write_device(Handle& h, const std::uint8_t* buffer, std::uint16_t count, std::uint16_t& done) {
+int PosixDos::Impl::write_device(Handle& h, const std::uint8_t* buffer, std::uint16_t count,
+                                 std::uint16_t& done) {
     DeviceSink* sink = h.sink.get();
     int rc = attempt(DosOp::kOpen, true, 0, h.device, [sink] { return sink->open(); });
     if (rc != dos_error::kOk) return rc;
@@ -242,11 +249,12 @@ void PosixDos::Impl::now(DosDate& date, DosTime& time) const {
     date = {static_cast<std::uint16_t>(tm.tm_year + 1900), static_cast<std::uint8_t>(tm.tm_mon + 1),
             static_cast<std::uint8_t>(tm.tm_mday), static_cast<std::uint8_t>(tm.tm_wday)};
     time = {static_cast<std::uint8_t>(tm.tm_hour), static_cast<std::uint8_t>(tm.tm_min),
-            static_cast<std::uint8_t>(tm.tm_sec), static_cast<std::uint8_t>(ts.tv_nsec / 10'000'000)};
+            static_cast<std::uint8_t>(tm.tm_sec),
+            static_cast<std::uint8_t>(ts.tv_nsec / 10'000'000)};
 }
 
-int PosixDos::Impl::open_file(const std::string& path, int drive, int flags, mode_t perm, DosOp op, OpenMode mode,
-              std::uint16_t& handle) {
+int PosixDos::Impl::open_file(const std::string& path, int drive, int flags, mode_t perm, DosOp op,
+                              OpenMode mode, std::uint16_t& handle) {
     int fd = -1;
     int rc = attempt(op, false, drive, path, [&] {
         fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, perm);
@@ -267,8 +275,8 @@ int PosixDos::Impl::open_file(const std::string& path, int drive, int flags, mod
     return new_handle(std::move(h), handle);
 }
 
-FindData PosixDos::Impl::entry_data(const std::string& dir, const std::string& real, const std::string& name,
-                    const struct stat& sb) const {
+FindData PosixDos::Impl::entry_data(const std::string& dir, const std::string& real,
+                                    const std::string& name, const struct stat& sb) const {
     FindData f;
     f.name = name;
     if (S_ISDIR(sb.st_mode)) {

@@ -81,11 +81,14 @@ struct PosixDos::Impl {
 
     std::string device_target(const std::string& device) const;
 
-    int fault(DosOp op, const std::string& path) const { return opt.fault ? opt.fault(op, path) : 0; }
+    int fault(DosOp op, const std::string& path) const {
+        return opt.fault ? opt.fault(op, path) : 0;
+    }
 
     // Runs an operation (returning 0 or an errno) until it succeeds, fails in
     // an ordinary way, or the critical-error handler answers Abort.
-    int attempt(DosOp op, bool device, int drive, const std::string& path, const std::function<int()>& fn);
+    int attempt(DosOp op, bool device, int drive, const std::string& path,
+                const std::function<int()>& fn);
 
     Target resolve(const std::string& dos_path) const;
 
@@ -93,13 +96,14 @@ struct PosixDos::Impl {
 
     int open_device(const std::string& device, OpenMode mode, std::uint16_t& handle);
 
-    int open_file(const std::string& path, int drive, int flags, mode_t perm, DosOp op, OpenMode mode,
-                  std::uint16_t& handle);
+    int open_file(const std::string& path, int drive, int flags, mode_t perm, DosOp op,
+                  OpenMode mode, std::uint16_t& handle);
 
     // Delivers a device's bytes, asking the user while the device fails.
     int close_device(Handle& h);
 
-    int write_device(Handle& h, const std::uint8_t* buffer, std::uint16_t count, std::uint16_t& done);
+    int write_device(Handle& h, const std::uint8_t* buffer, std::uint16_t count,
+                     std::uint16_t& done);
 
     FindData entry_data(const std::string& dir, const std::string& real, const std::string& name,
                         const struct stat& sb) const;

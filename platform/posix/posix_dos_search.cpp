@@ -1,6 +1,4 @@
 // Searches, free disk space, date and time of the POSIX DOS services.
-#include "platform/posix/posix_dos_impl.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +11,7 @@
 
 #include "platform/posix/dos_names.h"
 #include "platform/posix/errno_map.h"
+#include "platform/posix/posix_dos_impl.h"
 
 namespace korvex::platform {
 
@@ -88,8 +87,10 @@ int PosixDos::disk_space(std::uint8_t drive, DiskSpace& space) {
     std::uint64_t cluster = kSector * per_cluster;
     space.bytes_per_sector = static_cast<std::uint16_t>(kSector);
     space.sectors_per_cluster = static_cast<std::uint16_t>(per_cluster);
-    space.total_clusters = static_cast<std::uint16_t>(std::min<std::uint64_t>(total / cluster, 0xFFFF));
-    space.free_clusters = static_cast<std::uint16_t>(std::min<std::uint64_t>(free / cluster, 0xFFFF));
+    space.total_clusters =
+        static_cast<std::uint16_t>(std::min<std::uint64_t>(total / cluster, 0xFFFF));
+    space.free_clusters =
+        static_cast<std::uint16_t>(std::min<std::uint64_t>(free / cluster, 0xFFFF));
     return dos_error::kOk;
 }
 
@@ -107,6 +108,8 @@ DosTime PosixDos::time() {
     return t;
 }
 
-void PosixDos::set_critical_error_handler(CriticalErrorHandler handler) { impl_->handler = std::move(handler); }
+void PosixDos::set_critical_error_handler(CriticalErrorHandler handler) {
+    impl_->handler = std::move(handler);
+}
 
 }  // namespace korvex::platform

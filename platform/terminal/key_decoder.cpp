@@ -13,25 +13,42 @@ constexpr std::uint8_t kInsert = 0x52;
 Decoded key(std::uint8_t scan, std::uint8_t ch, std::size_t consumed) {
     return {Decoded::Kind::kKey, Key{scan, ch}, consumed};
 }
-Decoded ignored(std::size_t consumed) { return {Decoded::Kind::kIgnored, {}, consumed}; }
-Decoded need_more() { return {Decoded::Kind::kNeedMore, {}, 0}; }
+Decoded ignored(std::size_t consumed) {
+    return {Decoded::Kind::kIgnored, {}, consumed};
+}
+Decoded need_more() {
+    return {Decoded::Kind::kNeedMore, {}, 0};
+}
 
 // The final letter of a cursor-key sequence ("A" up ...), with Ctrl held or not.
 Decoded cursor_key(char final, bool ctrl, std::size_t consumed) {
     switch (final) {
-        case 'A': return key(scan::kUp, 0, consumed);
-        case 'B': return key(scan::kDown, 0, consumed);
-        case 'C': return key(ctrl ? scan::kCtrlRight : scan::kRight, 0, consumed);
-        case 'D': return key(ctrl ? scan::kCtrlLeft : scan::kLeft, 0, consumed);
-        case 'H': return key(scan::kHome, 0, consumed);
-        case 'F': return key(scan::kEnd, 0, consumed);
-        case 'P': return key(0x3B, 0, consumed);  // F1 to F4 as SS3 P to S
-        case 'Q': return key(0x3C, 0, consumed);
-        case 'R': return key(0x3D, 0, consumed);
-        case 'S': return key(0x3E, 0, consumed);
-        case 'c': return key(scan::kCtrlRight, 0, consumed);  // rxvt Ctrl+arrows
-        case 'd': return key(scan::kCtrlLeft, 0, consumed);
-        default: return ignored(consumed);
+        case 'A':
+            return key(scan::kUp, 0, consumed);
+        case 'B':
+            return key(scan::kDown, 0, consumed);
+        case 'C':
+            return key(ctrl ? scan::kCtrlRight : scan::kRight, 0, consumed);
+        case 'D':
+            return key(ctrl ? scan::kCtrlLeft : scan::kLeft, 0, consumed);
+        case 'H':
+            return key(scan::kHome, 0, consumed);
+        case 'F':
+            return key(scan::kEnd, 0, consumed);
+        case 'P':
+            return key(0x3B, 0, consumed);  // F1 to F4 as SS3 P to S
+        case 'Q':
+            return key(0x3C, 0, consumed);
+        case 'R':
+            return key(0x3D, 0, consumed);
+        case 'S':
+            return key(0x3E, 0, consumed);
+        case 'c':
+            return key(scan::kCtrlRight, 0, consumed);  // rxvt Ctrl+arrows
+        case 'd':
+            return key(scan::kCtrlLeft, 0, consumed);
+        default:
+            return ignored(consumed);
     }
 }
 
@@ -39,24 +56,41 @@ Decoded cursor_key(char final, bool ctrl, std::size_t consumed) {
 Decoded tilde_key(int n, std::size_t consumed) {
     switch (n) {
         case 1:
-        case 7: return key(scan::kHome, 0, consumed);
+        case 7:
+            return key(scan::kHome, 0, consumed);
         case 4:
-        case 8: return key(scan::kEnd, 0, consumed);
-        case 2: return key(kInsert, 0, consumed);
-        case 3: return key(kDelete, 0, consumed);
-        case 5: return key(scan::kPgUp, 0, consumed);
-        case 6: return key(scan::kPgDn, 0, consumed);
-        case 11: return key(0x3B, 0, consumed);
-        case 12: return key(0x3C, 0, consumed);
-        case 13: return key(0x3D, 0, consumed);
-        case 14: return key(0x3E, 0, consumed);
-        case 15: return key(0x3F, 0, consumed);
-        case 17: return key(0x40, 0, consumed);
-        case 18: return key(0x41, 0, consumed);
-        case 19: return key(0x42, 0, consumed);
-        case 20: return key(0x43, 0, consumed);
-        case 21: return key(0x44, 0, consumed);
-        default: return ignored(consumed);
+        case 8:
+            return key(scan::kEnd, 0, consumed);
+        case 2:
+            return key(kInsert, 0, consumed);
+        case 3:
+            return key(kDelete, 0, consumed);
+        case 5:
+            return key(scan::kPgUp, 0, consumed);
+        case 6:
+            return key(scan::kPgDn, 0, consumed);
+        case 11:
+            return key(0x3B, 0, consumed);
+        case 12:
+            return key(0x3C, 0, consumed);
+        case 13:
+            return key(0x3D, 0, consumed);
+        case 14:
+            return key(0x3E, 0, consumed);
+        case 15:
+            return key(0x3F, 0, consumed);
+        case 17:
+            return key(0x40, 0, consumed);
+        case 18:
+            return key(0x41, 0, consumed);
+        case 19:
+            return key(0x42, 0, consumed);
+        case 20:
+            return key(0x43, 0, consumed);
+        case 21:
+            return key(0x44, 0, consumed);
+        default:
+            return ignored(consumed);
     }
 }
 
@@ -110,9 +144,12 @@ Decoded decode_key(std::string_view input, bool final) {
         if (input.size() == 1) return final ? key(scan::kEsc, 0x1B, 1) : need_more();
         char next = input[1];
         Decoded d;
-        if (next == '[') d = csi(input.substr(2));
-        else if (next == 'O') d = ss3(input.substr(2));
-        else return key(scan::kEsc, 0x1B, 1);  // Esc, then the next key on its own
+        if (next == '[')
+            d = csi(input.substr(2));
+        else if (next == 'O')
+            d = ss3(input.substr(2));
+        else
+            return key(scan::kEsc, 0x1B, 1);  // Esc, then the next key on its own
         if (d.kind == Decoded::Kind::kNeedMore && final) return key(scan::kEsc, 0x1B, 1);
         return d;
     }

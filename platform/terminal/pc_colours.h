@@ -7,8 +7,8 @@
 namespace korvex::platform {
 
 struct CellColours {
-    int foreground = 7;  // terminal colour 0 to 7
-    int background = 0;  // terminal colour 0 to 7
+    int foreground = 7;   // terminal colour 0 to 7
+    int background = 0;   // terminal colour 0 to 7
     bool bright = false;  // attribute bit 3
     bool blink = false;   // attribute bit 7
 };
@@ -16,7 +16,8 @@ struct CellColours {
 inline constexpr int kPcToTerminal[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 inline CellColours cell_colours(std::uint8_t attr) {
-    return {kPcToTerminal[attr & 7], kPcToTerminal[(attr >> 4) & 7], (attr & 0x08) != 0, (attr & 0x80) != 0};
+    return {kPcToTerminal[attr & 7], kPcToTerminal[(attr >> 4) & 7], (attr & 0x08) != 0,
+            (attr & 0x80) != 0};
 }
 
 // The monochrome adapter (video mode 7) knows no colours: 70h is inverse, a
@@ -30,9 +31,12 @@ inline MonoStyle mono_style(std::uint8_t attr) {
     m.bright = (attr & 0x08) != 0;
     m.blink = (attr & 0x80) != 0;
     std::uint8_t colours = attr & 0x77;
-    if (colours == 0x70) m.reverse = true;
-    else if (colours == 0x00) m.hidden = true;
-    else if (colours == 0x01) m.underline = true;
+    if (colours == 0x70)
+        m.reverse = true;
+    else if (colours == 0x00)
+        m.hidden = true;
+    else if (colours == 0x01)
+        m.underline = true;
     return m;
 }
 

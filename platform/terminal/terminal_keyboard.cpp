@@ -45,8 +45,8 @@ bool TerminalKeyboard::key_available() {
     video_.present_soon();
     if (keys_.empty()) {
         fill(0);
-        bool timed_out = !pending_.empty() &&
-                         std::chrono::steady_clock::now() - pending_since_ >= std::chrono::milliseconds(kEscTimeoutMs);
+        bool timed_out = !pending_.empty() && std::chrono::steady_clock::now() - pending_since_ >=
+                                                  std::chrono::milliseconds(kEscTimeoutMs);
         decode(timed_out);
     }
     return !keys_.empty();
@@ -58,11 +58,13 @@ Key TerminalKeyboard::read_key() {
     std::uint64_t start_counts = machine_.now_counts();
     while (keys_.empty()) {
         fill(pending_.empty() ? kWaitSliceMs : kEscTimeoutMs);
-        bool timed_out = !pending_.empty() &&
-                         std::chrono::steady_clock::now() - pending_since_ >= std::chrono::milliseconds(kEscTimeoutMs);
+        bool timed_out = !pending_.empty() && std::chrono::steady_clock::now() - pending_since_ >=
+                                                  std::chrono::milliseconds(kEscTimeoutMs);
         decode(timed_out);
-        auto waited = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_wall);
-        machine_.idle_until(start_counts + static_cast<std::uint64_t>(waited.count()) * kTimerHz / 1'000'000);
+        auto waited = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - start_wall);
+        machine_.idle_until(start_counts +
+                            static_cast<std::uint64_t>(waited.count()) * kTimerHz / 1'000'000);
         video_.present();
     }
     Key k = keys_.front();

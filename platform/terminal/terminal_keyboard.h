@@ -15,13 +15,13 @@
 namespace korvex::platform {
 
 class TerminalKeyboard : public Keyboard {
-public:
+  public:
     TerminalKeyboard(TerminalVideo& video, Machine& machine) : video_(video), machine_(machine) {}
 
     Key read_key() override;
     bool key_available() override;
 
-private:
+  private:
     // Reads what the terminal has sent, waiting at most timeout_ms (-1: none).
     void fill(int timeout_ms);
     void decode(bool final);

@@ -44,13 +44,19 @@ void on_fatal_signal(int sig) {
     ::raise(sig);
 }
 
-void on_resize(int) { g_resized = 1; }
+void on_resize(int) {
+    g_resized = 1;
+}
 
-void restore_at_exit() { TerminalSession::restore(); }
+void restore_at_exit() {
+    TerminalSession::restore();
+}
 
 }  // namespace
 
-bool TerminalSession::available() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+bool TerminalSession::available() {
+    return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+}
 
 TerminalSession::TerminalSession() {
     g_have_modes = ::tcgetattr(STDIN_FILENO, &g_saved_modes) == 0;
@@ -89,7 +95,9 @@ TerminalSession::TerminalSession() {
     ::sigaction(SIGWINCH, &wa, nullptr);
 }
 
-TerminalSession::~TerminalSession() { restore(); }
+TerminalSession::~TerminalSession() {
+    restore();
+}
 
 void TerminalSession::restore() {
     if (!g_active.exchange(false)) return;

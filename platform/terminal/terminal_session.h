@@ -6,7 +6,7 @@
 namespace korvex::platform {
 
 class TerminalSession {
-public:
+  public:
     // False (with nothing changed) when stdin or stdout is not a terminal.
     static bool available();
     TerminalSession();

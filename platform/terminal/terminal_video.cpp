@@ -21,7 +21,9 @@ TerminalVideo::TerminalVideo() : session_(std::make_unique<TerminalSession>()) {
     if (has_colors() && COLORS >= 8) {
         colours_ = (COLORS >= 16 && COLOR_PAIRS >= 129) ? 16 : (COLOR_PAIRS >= 65 ? 8 : 0);
         for (int fg = 0; fg < colours_; ++fg)
-            for (int bg = 0; bg < 8; ++bg) init_pair(static_cast<short>(1 + fg * 8 + bg), static_cast<short>(fg), static_cast<short>(bg));
+            for (int bg = 0; bg < 8; ++bg)
+                init_pair(static_cast<short>(1 + fg * 8 + bg), static_cast<short>(fg),
+                          static_cast<short>(bg));
     }
 }
 
@@ -80,7 +82,8 @@ void TerminalVideo::present() {
     last_present_ = std::chrono::steady_clock::now();
     if (TerminalSession::take_resize()) {
         winsize ws{};
-        if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row && ws.ws_col) resizeterm(ws.ws_row, ws.ws_col);
+        if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row && ws.ws_col)
+            resizeterm(ws.ws_row, ws.ws_col);
         full_redraw_ = true;
         shown_writes_ = ~0ull;
         clear();
@@ -120,8 +123,10 @@ void TerminalVideo::present() {
     }
     shown_cursor_row_ = cursor_row();
     shown_cursor_col_ = cursor_col();
-    if (visibility) move(cursor_row(), cursor_col());
-    else move(kRows - 1, kCols - 1);
+    if (visibility)
+        move(cursor_row(), cursor_col());
+    else
+        move(kRows - 1, kCols - 1);
     refresh();
 }
 
@@ -129,7 +134,9 @@ void TerminalVideo::present_soon() {
     if (std::chrono::steady_clock::now() - last_present_ >= kPresentInterval) present();
 }
 
-void TerminalVideo::bell() { ::beep(); }
+void TerminalVideo::bell() {
+    ::beep();
+}
 
 void TerminalVideo::leave() {
     if (!session_) return;

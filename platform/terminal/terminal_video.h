@@ -14,7 +14,7 @@
 namespace korvex::platform {
 
 class TerminalVideo : public TextVideo {
-public:
+  public:
     TerminalVideo();
     ~TerminalVideo() override;
 
@@ -34,7 +34,7 @@ public:
     // a DOS program leaves its screen behind.
     void leave();
 
-private:
+  private:
     void draw_all();
     void draw_cell(int row, int col, const Cell& c);
     void draw_too_small(int lines, int cols);

@@ -18,10 +18,10 @@ inline std::uint8_t scan_for_char(std::uint8_t ch) {
     static constexpr std::string_view kRows[] = {
         // Each string lists the unshifted and shifted character of consecutive
         // keys starting at the scan code given in kStart.
-        "1!2@3#4$5%6^7&8*9(0)-_=+",  // 02h to 0Dh
-        "qQwWeErRtTyYuUiIoOpP[{]}",  // 10h to 1Bh
+        "1!2@3#4$5%6^7&8*9(0)-_=+",   // 02h to 0Dh
+        "qQwWeErRtTyYuUiIoOpP[{]}",   // 10h to 1Bh
         "aAsSdDfFgGhHjJkKlL;:'\"`~",  // 1Eh to 29h
-        "\\|zZxXcCvVbBnNmM,<.>/?",   // 2Bh to 35h
+        "\\|zZxXcCvVbBnNmM,<.>/?",    // 2Bh to 35h
     };
     static constexpr std::uint8_t kStart[] = {0x02, 0x10, 0x1E, 0x2B};
     if (ch == ' ') return scan::kSpace;
@@ -36,11 +36,16 @@ inline std::uint8_t scan_for_char(std::uint8_t ch) {
 // (characters 01h to 1Ah carry the letter's scan code).
 inline std::optional<Key> key_for_char(std::uint8_t ch) {
     switch (ch) {
-        case 0x1B: return Key{scan::kEsc, 0x1B};
-        case 0x0D: return Key{scan::kEnter, 0x0D};
-        case 0x08: return Key{scan::kBackspace, 0x08};
-        case 0x09: return Key{scan::kTab, 0x09};
-        default: break;
+        case 0x1B:
+            return Key{scan::kEsc, 0x1B};
+        case 0x0D:
+            return Key{scan::kEnter, 0x0D};
+        case 0x08:
+            return Key{scan::kBackspace, 0x08};
+        case 0x09:
+            return Key{scan::kTab, 0x09};
+        default:
+            break;
     }
     if (ch >= 1 && ch <= 26) return Key{scan_for_char(static_cast<std::uint8_t>('a' + ch - 1)), ch};
     if (std::uint8_t s = scan_for_char(ch); s != 0) return Key{s, ch};

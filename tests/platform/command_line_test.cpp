@@ -16,9 +16,10 @@ TEST(CommandLine, DosSwitchesAreJoinedIntoTheTail) {
 }
 
 TEST(CommandLine, Options) {
-    auto r = parse_command_line({"--device", "prn=|lp -o raw", "--device=COM2=/dev/ttyUSB0", "--capture-kib", "128",
-                                 "--headless", "--keys", "k.txt", "--dump=d.txt", "--simulate=a001",
-                                 "--parport", "LPT1=/dev/parport1", "--serial", "com2=/dev/ttyS1", "--drive=e=/tmp"});
+    auto r = parse_command_line(
+        {"--device", "prn=|lp -o raw", "--device=COM2=/dev/ttyUSB0", "--capture-kib", "128",
+         "--headless", "--keys", "k.txt", "--dump=d.txt", "--simulate=a001", "--parport",
+         "LPT1=/dev/parport1", "--serial", "com2=/dev/ttyS1", "--drive=e=/tmp"});
     ASSERT_EQ(r.error, "");
     const CommandLine& c = r.line;
     EXPECT_EQ(c.devices.at("LPT1"), "|lp -o raw");  // PRN is LPT1

@@ -11,9 +11,14 @@ TEST(DosNames, PatternsExpandToElevenCharacters) {
         const char* pattern;
         const char* expanded;
     } rows[] = {
-        {"*.GDF", "????????GDF"},   {"*.*", "???????????"},    {"*", "????????   "},
-        {"a?.txt", "A?      TXT"},  {"DATA*.G*", "DATA????G??"}, {"LONGERNAME.TEXT", "LONGERNATEX"},
-        {"????????.TXT", "????????TXT"}, {"X.", "X          "},
+        {"*.GDF", "????????GDF"},
+        {"*.*", "???????????"},
+        {"*", "????????   "},
+        {"a?.txt", "A?      TXT"},
+        {"DATA*.G*", "DATA????G??"},
+        {"LONGERNAME.TEXT", "LONGERNATEX"},
+        {"????????.TXT", "????????TXT"},
+        {"X.", "X          "},
     };
     for (const auto& r : rows) EXPECT_EQ(expand_pattern(r.pattern), r.expanded) << r.pattern;
 }
@@ -24,13 +29,22 @@ TEST(DosNames, PatternMatching) {
         const char* name;
         bool match;
     } rows[] = {
-        {"*.GDF", "DATA1.GDF", true},   {"*.GDF", "DATA1.TXT", false}, {"*.gdf", "a.GDF", true},
-        {"A?.*", "A", true},            {"A?.*", "AB.C", true},        {"A?.*", "ABC", false},
-        {"*", "README", true},          {"*", "README.TXT", false},    {"*.*", "README", true},
-        {"????????.TXT", "X.TXT", true}, {"GMDFLT.DAT", "GMDFLT.DAT", true}, {"GMDFLT.DAT", "GMDFLT.DA", false},
+        {"*.GDF", "DATA1.GDF", true},
+        {"*.GDF", "DATA1.TXT", false},
+        {"*.gdf", "a.GDF", true},
+        {"A?.*", "A", true},
+        {"A?.*", "AB.C", true},
+        {"A?.*", "ABC", false},
+        {"*", "README", true},
+        {"*", "README.TXT", false},
+        {"*.*", "README", true},
+        {"????????.TXT", "X.TXT", true},
+        {"GMDFLT.DAT", "GMDFLT.DAT", true},
+        {"GMDFLT.DAT", "GMDFLT.DA", false},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(pattern_matches(expand_pattern(r.pattern), r.name), r.match) << r.pattern << " ~ " << r.name;
+        EXPECT_EQ(pattern_matches(expand_pattern(r.pattern), r.name), r.match)
+            << r.pattern << " ~ " << r.name;
 }
 
 TEST(DosNames, EightDotThree) {
@@ -38,9 +52,18 @@ TEST(DosNames, EightDotThree) {
         const char* name;
         bool valid;
     } rows[] = {
-        {"A", true},           {"GMDFLT.DAT", true}, {"abcdefgh.txt", true}, {"ABCDEFGHI.TXT", false},
-        {"A.TEXT", false},     {"A.B.C", false},     {".profile", false},    {"A B.TXT", false},
-        {"A*.TXT", false},     {"A.", false},        {"", false},            {"GM_TOOLS", true},
+        {"A", true},
+        {"GMDFLT.DAT", true},
+        {"abcdefgh.txt", true},
+        {"ABCDEFGHI.TXT", false},
+        {"A.TEXT", false},
+        {"A.B.C", false},
+        {".profile", false},
+        {"A B.TXT", false},
+        {"A*.TXT", false},
+        {"A.", false},
+        {"", false},
+        {"GM_TOOLS", true},
     };
     for (const auto& r : rows) EXPECT_EQ(is_8_3(r.name), r.valid) << r.name;
     EXPECT_EQ(to_8_3("longfilename.text"), "LONGFILE.TEX");
@@ -52,9 +75,9 @@ TEST(DosNames, DeviceNames) {
         const char* name;
         const char* device;  // nullptr: a file
     } rows[] = {
-        {"LPT1", "LPT1"}, {"lpt2", "LPT2"},     {"LPT3:", "LPT3"}, {"PRN", "LPT1"},    {"prn.txt", "LPT1"},
-        {"COM1", "COM1"}, {"COM2", "COM2"},     {"NUL", "NUL"},    {"LPT4", nullptr}, {"LPT1X", nullptr},
-        {"PRINTER", nullptr}, {"GMDFLT.DAT", nullptr},
+        {"LPT1", "LPT1"},    {"lpt2", "LPT2"},   {"LPT3:", "LPT3"},    {"PRN", "LPT1"},
+        {"prn.txt", "LPT1"}, {"COM1", "COM1"},   {"COM2", "COM2"},     {"NUL", "NUL"},
+        {"LPT4", nullptr},   {"LPT1X", nullptr}, {"PRINTER", nullptr}, {"GMDFLT.DAT", nullptr},
     };
     for (const auto& r : rows) {
         auto d = device_name(r.name);

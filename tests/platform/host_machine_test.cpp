@@ -50,7 +50,7 @@ TEST(HostMachine, TimerChannelTwoCountsDownWhileGated) {
     HostMachine m(quiet_options());
     m.out8(kTimerControl, 0xB2);  // channel 2, low then high, mode 1
     m.out8(kTimer2, 0x00);
-    m.out8(kTimer2, 0x30);        // 3000h
+    m.out8(kTimer2, 0x30);  // 3000h
     m.out8(kSystemControl, 0x00);
     m.out8(kSystemControl, 0x01);  // gate edge triggers the one-shot
     m.idle_until(m.now_counts() + 100);
@@ -66,7 +66,7 @@ TEST(HostMachine, AbsentPortsAndLines) {
     ASSERT_EQ(m.problems().size(), 1u);
     EXPECT_NE(m.problems()[0].find("/nonexistent/parport9"), std::string::npos);
     m.out8(kLpt1, 0x55);
-    EXPECT_EQ(m.in8(kLpt1 + 1), 0xFF);  // no port at 3BCh
+    EXPECT_EQ(m.in8(kLpt1 + 1), 0xFF);         // no port at 3BCh
     EXPECT_EQ(m.in8(kCom1ModemStatus), 0x00);  // no serial line: never a button press
     m.out8(kNmiMask, 0x80);
     EXPECT_EQ(m.in8(kNmiMask), 0x80);

@@ -16,17 +16,18 @@ namespace critical = platform::critical;
 namespace dos_error = platform::dos_error;
 
 class PosixDosDevices : public DosDir {
-protected:
+  protected:
     struct Call {
         int code;
         std::uint16_t info;
     };
     // A handler that answers from a list (then Abort) and records its calls.
     void answer(PosixDos& dos, std::vector<CriticalAction> answers) {
-        dos.set_critical_error_handler([this, answers, n = std::size_t{0}](int code, std::uint16_t info) mutable {
-            calls.push_back({code, info});
-            return n < answers.size() ? answers[n++] : CriticalAction::kAbort;
-        });
+        dos.set_critical_error_handler(
+            [this, answers, n = std::size_t{0}](int code, std::uint16_t info) mutable {
+                calls.push_back({code, info});
+                return n < answers.size() ? answers[n++] : CriticalAction::kAbort;
+            });
     }
     int print(PosixDos& dos, const std::string& device, const std::string& text) {
         std::uint16_t h = 0;
@@ -86,8 +87,8 @@ TEST_F(PosixDosDevices, FailingSpoolerIsRetriedThenAbandoned) {
     auto opt = options();
     std::string counter = root + "/tries";
     // Fails the first time, takes the job the second time.
-    opt.devices["LPT1"] = "|if [ -e '" + counter + "' ]; then cat > '" + root + "/job'; else touch '" + counter +
-                          "'; exit 1; fi";
+    opt.devices["LPT1"] = "|if [ -e '" + counter + "' ]; then cat > '" + root +
+                          "/job'; else touch '" + counter + "'; exit 1; fi";
     opt.devices["LPT3"] = "|exit 1";
     PosixDos dos(opt);
     answer(dos, {CriticalAction::kRetry});
@@ -104,8 +105,8 @@ TEST_F(PosixDosDevices, FailingSpoolerIsRetriedThenAbandoned) {
 
 TEST_F(PosixDosDevices, PrinterDeviceErrors) {
     auto opt = options();
-    opt.devices["LPT1"] = "/dev/full";               // writes fail as out of paper
-    opt.devices["LPT2"] = root + "/no/such/lp0";     // cannot be opened: not ready
+    opt.devices["LPT1"] = "/dev/full";            // writes fail as out of paper
+    opt.devices["LPT2"] = root + "/no/such/lp0";  // cannot be opened: not ready
     PosixDos dos(opt);
     answer(dos, {});
     EXPECT_EQ(print(dos, "LPT1", "x"), dos_error::kFail);
@@ -113,7 +114,8 @@ TEST_F(PosixDosDevices, PrinterDeviceErrors) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].code, critical::kOutOfPaper);
     EXPECT_EQ(calls[1].code, critical::kNotReady);
-    for (const auto& c : calls) EXPECT_EQ(c.info & critical::kCharacterDevice, critical::kCharacterDevice);
+    for (const auto& c : calls)
+        EXPECT_EQ(c.info & critical::kCharacterDevice, critical::kCharacterDevice);
 }
 
 TEST_F(PosixDosDevices, FailingMediaReachTheHandler) {
@@ -145,11 +147,16 @@ TEST_F(PosixDosDevices, FailingMediaReachTheHandler) {
             std::uint8_t buf[8] = {};
             int rc = 0;
             switch (r.op) {
-                case DosOp::kCreate: rc = dos.create("NEW.DAT", 0, h); break;
-                case DosOp::kRemove: rc = dos.remove("F.DAT"); break;
+                case DosOp::kCreate:
+                    rc = dos.create("NEW.DAT", 0, h);
+                    break;
+                case DosOp::kRemove:
+                    rc = dos.remove("F.DAT");
+                    break;
                 default:
                     ASSERT_EQ(dos.open("F.DAT", OpenMode::kReadWrite, h), 0);
-                    rc = r.op == DosOp::kRead ? dos.read(h, buf, 4, done) : dos.write(h, buf, 4, done);
+                    rc = r.op == DosOp::kRead ? dos.read(h, buf, 4, done)
+                                              : dos.write(h, buf, 4, done);
                     break;
             }
             bool retried = final_answer == CriticalAction::kRetry;

@@ -183,7 +183,8 @@ TEST_F(PosixDosFiles, FindFirstAndNextWithWildcards) {
         return found;
     };
     EXPECT_EQ(names("*.GDF", 0), (std::vector<std::string>{"A.GDF", "B.GDF"}));
-    EXPECT_EQ(names("*.gdf", platform::attr::kDirectory), (std::vector<std::string>{"A.GDF", "B.GDF", "SUB.GDF"}));
+    EXPECT_EQ(names("*.gdf", platform::attr::kDirectory),
+              (std::vector<std::string>{"A.GDF", "B.GDF", "SUB.GDF"}));
     EXPECT_EQ(names("?.*", 0), (std::vector<std::string>{"A.GDF", "B.GDF", "C.TXT"}));
     EXPECT_EQ(names("*.*", platform::attr::kDirectory).front(), ".");
     EXPECT_EQ(names("C:*.TXT", 0), (std::vector<std::string>{"C.TXT"}));

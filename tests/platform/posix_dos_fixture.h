@@ -1,6 +1,7 @@
 // A temporary start directory with helpers to make and read Linux files.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,14 +9,12 @@
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "platform/posix/posix_dos.h"
 
 namespace korvex::test {
 
 class DosDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (std::filesystem::temp_directory_path() / "korvex-dos-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
@@ -39,12 +38,14 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    bool has(const std::string& rel) const { return std::filesystem::exists(std::filesystem::path(root) / rel); }
+    bool has(const std::string& rel) const {
+        return std::filesystem::exists(std::filesystem::path(root) / rel);
+    }
 
     static int write_text(platform::Dos& dos, std::uint16_t h, const std::string& s) {
         std::uint16_t done = 0;
-        return dos.write(h, reinterpret_cast<const std::uint8_t*>(s.data()), static_cast<std::uint16_t>(s.size()),
-                         done);
+        return dos.write(h, reinterpret_cast<const std::uint8_t*>(s.data()),
+                         static_cast<std::uint16_t>(s.size()), done);
     }
     static std::string read_text(platform::Dos& dos, std::uint16_t h) {
         std::uint8_t buf[512];

@@ -9,7 +9,8 @@ namespace {
 
 void put_text(Context& cx, int row, int col, const std::string& s) {
     for (std::size_t i = 0; i < s.size(); ++i)
-        cx.pf.video.write_cell(row, col + static_cast<int>(i), static_cast<std::uint8_t>(s[i]), 0x07);
+        cx.pf.video.write_cell(row, col + static_cast<int>(i), static_cast<std::uint8_t>(s[i]),
+                               0x07);
 }
 
 TEST(ProgramHarness, RunsAnEntryWithKeysFilesAndBeeps) {

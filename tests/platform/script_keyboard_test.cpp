@@ -28,15 +28,15 @@ TEST(KeyScript, KeysCarryTheirPcScanCodes) {
         const char* line;
         std::uint8_t scan, ch;
     } rows[] = {
-        {"key Esc", 0x01, 0x1B},   {"key Enter", 0x1C, 0x0D},  {"key Space", 0x39, 0x20},
-        {"key Backspace", 0x0E, 0x08}, {"key Tab", 0x0F, 0x09}, {"key Up", 0x48, 0},
-        {"key Down", 0x50, 0},     {"key Left", 0x4B, 0},      {"key Right", 0x4D, 0},
-        {"key PgUp", 0x49, 0},     {"key PgDn", 0x51, 0},      {"key Home", 0x47, 0},
-        {"key End", 0x4F, 0},      {"key F1", 0x3B, 0},        {"key F10", 0x44, 0},
-        {"key Ctrl+Left", 0x73, 0}, {"key Ctrl+Right", 0x74, 0}, {"key a", 0x1E, 'a'},
-        {"key A", 0x1E, 'A'},      {"key !", 0x02, '!'},       {"key 3", 0x04, '3'},
-        {"key y", 0x15, 'y'},      {"key N", 0x31, 'N'},       {"key /", 0x35, '/'},
-        {"key #", 0x04, '#'},      {"key enter", 0x1C, 0x0D},  {"key \\", 0x2B, '\\'},
+        {"key Esc", 0x01, 0x1B},       {"key Enter", 0x1C, 0x0D},   {"key Space", 0x39, 0x20},
+        {"key Backspace", 0x0E, 0x08}, {"key Tab", 0x0F, 0x09},     {"key Up", 0x48, 0},
+        {"key Down", 0x50, 0},         {"key Left", 0x4B, 0},       {"key Right", 0x4D, 0},
+        {"key PgUp", 0x49, 0},         {"key PgDn", 0x51, 0},       {"key Home", 0x47, 0},
+        {"key End", 0x4F, 0},          {"key F1", 0x3B, 0},         {"key F10", 0x44, 0},
+        {"key Ctrl+Left", 0x73, 0},    {"key Ctrl+Right", 0x74, 0}, {"key a", 0x1E, 'a'},
+        {"key A", 0x1E, 'A'},          {"key !", 0x02, '!'},        {"key 3", 0x04, '3'},
+        {"key y", 0x15, 'y'},          {"key N", 0x31, 'N'},        {"key /", 0x35, '/'},
+        {"key #", 0x04, '#'},          {"key enter", 0x1C, 0x0D},   {"key \\", 0x2B, '\\'},
     };
     for (const auto& r : rows) {
         auto keys = keys_of(r.line);
@@ -81,7 +81,8 @@ TEST(KeyScript, ErrorsNameTheLine) {
 }
 
 struct Rig {
-    explicit Rig(const std::string& script) : keys(parse_key_script(script).steps, video, machine) {}
+    explicit Rig(const std::string& script)
+        : keys(parse_key_script(script).steps, video, machine) {}
     HeadlessVideo video;
     InertMachine machine;
     ScriptKeyboard keys;

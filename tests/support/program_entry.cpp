@@ -6,7 +6,8 @@
 namespace korvex::test {
 
 ProgramResult ProgramRun::run(std::string_view key_script, const std::string& command_tail) {
-    return run_entry([](Context& cx, const std::string& tail) { program_main(cx, tail); }, key_script, command_tail);
+    return run_entry([](Context& cx, const std::string& tail) { program_main(cx, tail); },
+                     key_script, command_tail);
 }
 
 }  // namespace korvex::test

@@ -21,7 +21,8 @@ ScreenRows rows_of(const platform::ScreenCells& cells) {
     ScreenRows rows;
     for (int r = 0; r < platform::kRows; ++r) {
         std::string row;
-        for (int c = 0; c < platform::kCols; ++c) row += static_cast<char>(cells[r * platform::kCols + c].ch);
+        for (int c = 0; c < platform::kCols; ++c)
+            row += static_cast<char>(cells[r * platform::kCols + c].ch);
         rows.push_back(row);
     }
     return rows;
@@ -45,10 +46,12 @@ std::string read_bytes(const fs::path& p) {
 }  // namespace
 
 std::string ProgramResult::row(int r) const {
-    if (r < 0 || r >= platform::kRows || screen.size() < static_cast<std::size_t>(platform::kRows * platform::kCols))
+    if (r < 0 || r >= platform::kRows ||
+        screen.size() < static_cast<std::size_t>(platform::kRows * platform::kCols))
         return {};
     std::string s;
-    for (int c = 0; c < platform::kCols; ++c) s += static_cast<char>(screen[r * platform::kCols + c].ch);
+    for (int c = 0; c < platform::kCols; ++c)
+        s += static_cast<char>(screen[r * platform::kCols + c].ch);
     return s;
 }
 
@@ -71,7 +74,8 @@ std::string ProgramResult::dump_text(std::size_t i) const {
 
 ProgramRun::ProgramRun() {
     std::string tmpl = (fs::temp_directory_path() / "korvex-run-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary start directory");
+    if (!::mkdtemp(tmpl.data()))
+        throw std::runtime_error("cannot make a temporary start directory");
     dir_ = fs::canonical(tmpl).string();
     set_clock({2003, 3, 7, 5}, {12, 0, 0, 0});
 }
@@ -79,8 +83,8 @@ ProgramRun::ProgramRun() {
 ProgramRun::~ProgramRun() {
     std::error_code ec;
     // Undo chmods a test may have made, so the tree can go.
-    for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(dir_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(dir_, ec);
 }
@@ -93,7 +97,9 @@ void ProgramRun::put_file(const std::string& relative_path, std::string_view byt
     if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
-void ProgramRun::make_dir(const std::string& relative_path) { fs::create_directories(fs::path(dir_) / relative_path); }
+void ProgramRun::make_dir(const std::string& relative_path) {
+    fs::create_directories(fs::path(dir_) / relative_path);
+}
 
 bool ProgramRun::put_shipped_tools() {
     const char* env = std::getenv("KORVEX_BINARY_DIR");
@@ -117,9 +123,11 @@ void ProgramRun::write_protect(const std::string& relative_dir, int times) {
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     auto left = std::make_shared<int>(times);
     auto previous = dos_options_.fault;
-    dos_options_.fault = [root, left, previous](platform::DosOp op, const std::string& path) -> int {
-        bool below = path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-                                      path[root.size()] == '/');
+    dos_options_.fault = [root, left, previous](platform::DosOp op,
+                                                const std::string& path) -> int {
+        bool below =
+            path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                             path[root.size()] == '/');
         bool writes = op == platform::DosOp::kCreate || op == platform::DosOp::kWrite ||
                       op == platform::DosOp::kRemove;
         if (below && writes && *left != 0) {
@@ -140,15 +148,16 @@ void ProgramRun::set_clock(platform::DosDate date, platform::DosTime time) {
 std::map<std::string, std::string> ProgramRun::snapshot() const {
     std::map<std::string, std::string> files;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(dir_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file(ec))
             files[fs::relative(it->path(), dir_).generic_string()] = read_bytes(it->path());
     }
     return files;
 }
 
-ProgramResult ProgramRun::run_entry(const Entry& entry, std::string_view key_script, const std::string& command_tail) {
+ProgramResult ProgramRun::run_entry(const Entry& entry, std::string_view key_script,
+                                    const std::string& command_tail) {
     auto script = platform::parse_key_script(key_script);
     if (!script.ok()) throw std::invalid_argument(script.error);
 

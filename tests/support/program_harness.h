@@ -44,12 +44,12 @@ struct ProgramResult {
 
     std::string row(int r) const;  // final screen row, CP437 bytes
     platform::Cell cell(int r, int c) const;
-    std::string text() const;          // final screen as UTF-8 lines, for messages
+    std::string text() const;                    // final screen as UTF-8 lines, for messages
     std::string dump_text(std::size_t i) const;  // a dump as UTF-8 lines
 };
 
 class ProgramRun {
-public:
+  public:
     ProgramRun();
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
@@ -86,12 +86,13 @@ public:
     ProgramResult run(std::string_view key_script, const std::string& command_tail = "");
     // The same with another entry in place of program_main.
     using Entry = std::function<void(Context&, const std::string& command_tail)>;
-    ProgramResult run_entry(const Entry& entry, std::string_view key_script, const std::string& command_tail = "");
+    ProgramResult run_entry(const Entry& entry, std::string_view key_script,
+                            const std::string& command_tail = "");
 
     // The state of the last run (kept until the next run), for assertions on fields.
     const ProgramState& state() const { return *state_; }
 
-private:
+  private:
     std::map<std::string, std::string> snapshot() const;
 
     std::string dir_;
