@@ -84,3 +84,45 @@ A005 = [
 ship('A005', 'CLC2', 'EFGH', A005, link=2, modes=3, frame=20,
      note='DATA STREAM A5, 160 baud, pin D, 10K, 3.9K and shorted modes.\n'
           'Left out: oxygen sensor (N*4.44 mV), rich/lean change counter (difference wanted).')
+
+# DATA STREAM A18: 2.8 L carburettor V6s of 1984-85, pin D; the A5 layout with its
+# own code and switch bits.
+A018 = list(A005)
+A018[10] = C([13, 11, None, 6, 5, 4, 3, 1])
+A018[12] = C([None, 55, 48, None, 45, 43, 42, 41])
+A018[13] = B({0: (1, 19), 3: (3, 75), 4: (1, 156), 5: (7, 76), 7: (3, 23)})
+A018[15] = B({0: (1, 10), 1: (1, 12), 3: (1, 7), 5: (4, 59), 6: (1, 79), 7: (1, 80)})
+ship('A018', 'CLC3', 'EF', A018, link=2, modes=3, frame=20,
+     note='DATA STREAM A18, 160 baud, pin D, 10K and shorted modes.\n'
+          'Left out: oxygen sensor (N*4.44 mV), rich/lean change counter (difference wanted).')
+
+# DATA STREAM A19: the 1986 2.8 L carburettor (LE2): A18 with the bypass code 42,
+# two purge outputs and gear switches that read 0 in gear.
+A019 = list(A018)
+A019[11] = C([83, 34, 29, 25, None, 18, None, None])
+A019[13] = B({0: (1, 19), 1: (1, 117), 2: (1, 118), 3: (3, 75), 4: (1, 156), 5: (7, 76), 7: (3, 23)})
+A019[14] = B({2: (1, 165), 3: (1, 68), 4: (3, 66), 5: (4, 3), 6: (4, 1)})
+A019[15] = B({0: (1, 10), 1: (1, 12), 5: (3, 59), 6: (1, 79), 7: (1, 80)})
+ship('A019', 'CLC3', 'G', A019, link=2, modes=3, frame=20,
+     note='DATA STREAM A19, 160 baud, pin D, 10K and shorted modes.\n'
+          'Left out: oxygen sensor (N*4.44 mV), rich/lean change counter (difference wanted).')
+
+# DATA STREAM A20: 2.8 L (LB6, LB8) and 5.0 L port injection of 1985-89, pin E,
+# 25 bytes in the 10K and shorted modes (the open mode sends 8 other words).
+A020 = [
+    B({3: (3, 38), 4: (11, 25), 5: (10, 9), 6: (5, 17)}),
+    P(2), P(1),
+    V(3, 44), V(0, 0), V(2, 72), V(6, 82), V(1, 35), V(29, 89), V(3, 48), V(0, 0),
+    C([13, 12, 9, 6, 5, 4, 3, 1]),
+    C([39, 36, None, 26, 24, 20, None, 14]),
+    C([59, 57, 96, 46, 44, 43, 42, 41]),
+    B({1: (3, 50), 2: (6, 17), 3: (3, 86), 6: (7, 76), 7: (3, 23)}),
+    V(26, 52),
+    B({0: (3, 59), 1: (4, 102), 3: (1, 60), 6: (4, 3), 7: (4, 7)}),
+    V(3, 40), V(3, 20), V(0, 0), V(0, 0), V(0, 0), V(0, 0), V(0, 0), V(0, 0),
+]
+ship('A020', 'MFI4', 'FGHJK', A020, link=1, modes=3, frame=25,
+     note='DATA STREAM A20, 160 baud, pin E, 10K and shorted modes.\n'
+          'Left out: coolant (the document gives no table), oxygen sensor (N*4.44 mV), rich/lean\n'
+          'counter (difference wanted), mass air flow (no conversion given), base pulse width\n'
+          '(the document asks for a difference of readings).')
