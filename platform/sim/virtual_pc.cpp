@@ -16,6 +16,13 @@ constexpr std::uint16_t kModemStatus[2] = {platform::port::kCom1ModemStatus, pla
 // Modem-status bits: delta CTS and CTS.
 constexpr std::uint8_t kDeltaCts = 0x01;
 constexpr std::uint8_t kCts = 0x10;
+
+class HostClock : public WallClock {
+public:
+    std::chrono::nanoseconds now() override { return std::chrono::steady_clock::now().time_since_epoch(); }
+    void sleep_for(std::chrono::nanoseconds d) override { std::this_thread::sleep_for(d); }
+};
+HostClock host_clock;
 }  // namespace
 
 VirtualPc::VirtualPc() {
@@ -93,11 +100,12 @@ void VirtualPc::idle_until(std::uint64_t target_counts) {
     }
 }
 
-void VirtualPc::set_paced(bool paced) {
+void VirtualPc::set_paced(bool paced, WallClock* clock) {
+    wall_ = clock ? clock : &host_clock;
     paced_ = paced;
     pace_next_ = paced ? counts() + kPaceStepCounts : kNever;
     pace_virtual_start_ = counts();
-    pace_wall_start_ = std::chrono::steady_clock::now();
+    pace_wall_start_ = wall_->now();
     schedule_next_event();
 }
 
@@ -106,14 +114,14 @@ void VirtualPc::pace() {
     const std::uint64_t c = counts() - pace_virtual_start_;
     const auto virtual_elapsed =
         seconds(c / platform::kTimerHz) + nanoseconds((c % platform::kTimerHz) * 1'000'000'000ull / platform::kTimerHz);
-    const auto now = steady_clock::now();
-    const auto wall_elapsed = now - pace_wall_start_;
+    const nanoseconds now = wall_->now();
+    const nanoseconds wall_elapsed = now - pace_wall_start_;
     if (virtual_elapsed > wall_elapsed + milliseconds(1)) {
-        std::this_thread::sleep_for(virtual_elapsed - wall_elapsed);
+        wall_->sleep_for(virtual_elapsed - wall_elapsed);
     } else if (wall_elapsed > virtual_elapsed + milliseconds(100)) {
         // Time that passed while the program waited outside the clock (a blocking key
         // read) is not raced through afterwards: the car keeps its real rate.
-        pace_wall_start_ = now - duration_cast<steady_clock::duration>(virtual_elapsed);
+        pace_wall_start_ = now - virtual_elapsed;
     }
     pace_next_ = counts() + kPaceStepCounts;
 }

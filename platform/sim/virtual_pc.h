@@ -26,6 +26,14 @@
 
 namespace korvex::sim {
 
+// The host's clock as paced mode sees it; tests substitute their own.
+class WallClock {
+public:
+    virtual ~WallClock() = default;
+    virtual std::chrono::nanoseconds now() = 0;
+    virtual void sleep_for(std::chrono::nanoseconds d) = 0;
+};
+
 struct PortWrite {
     std::uint64_t t;  // timer counts
     std::uint16_t port;
@@ -70,8 +78,9 @@ public:
     int beeps() const { return beeps_; }
     // Called when the speaker turns on (with the tone of channel 2) and off.
     void set_speaker_hook(std::function<void(bool on, std::uint32_t hz)> hook) { speaker_hook_ = std::move(hook); }
-    // Paced: virtual time never runs ahead of wall-clock time.
-    void set_paced(bool paced);
+    // Paced: virtual time never runs ahead of wall-clock time (the host's
+    // steady clock unless another is given).
+    void set_paced(bool paced, WallClock* clock = nullptr);
     bool paced() const { return paced_; }
     // Lets time pass without a port access.
     void advance(std::uint64_t counts) { idle_until(now_counts() + counts); }
@@ -156,7 +165,8 @@ private:
     bool paced_ = false;
     std::uint64_t pace_next_ = ~0ull;  // counts
     std::uint64_t pace_virtual_start_ = 0;
-    std::chrono::steady_clock::time_point pace_wall_start_;
+    std::chrono::nanoseconds pace_wall_start_{0};
+    WallClock* wall_ = nullptr;
 
     bool trace_on_ = false;
     std::vector<PortWrite> trace_;
