@@ -76,7 +76,10 @@ void VirtualPc::deliver_tick() {
     const bool saved_if = interrupts_;
     interrupts_ = false;
     if (++ticks_ >= kTicksPerDay) ticks_ = 0;
-    if (tick_hook_) tick_hook_();
+    if (tick_hook_) {
+        const auto hook = tick_hook_;  // the hook may replace or remove itself
+        hook();
+    }
     isr_ &= ~1;
     interrupts_ = saved_if;
 }

@@ -55,6 +55,19 @@ TEST(Irq0, TheHookRunsAtTheTickWithInterruptsOff) {
     EXPECT_TRUE(pc.interrupts_enabled());
 }
 
+TEST(Irq0, AHookMayRemoveItself) {
+    VirtualPc pc;
+    pc.set_bus_counts(0);
+    int runs = 0;
+    pc.set_tick_hook([&] {
+        ++runs;
+        pc.set_tick_hook({});
+    });
+    pc.advance(5 * 65536);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(pc.bios_ticks(), 5u);
+}
+
 TEST(Irq0, StaysPendingWhileInterruptsAreOffAndFurtherTicksAreLost) {
     VirtualPc pc;
     pc.set_bus_counts(0);
