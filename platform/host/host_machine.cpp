@@ -22,7 +22,7 @@ using namespace platform::port;
 constexpr std::uint16_t kLptBases[3] = {kLpt1, kLpt2, kLpt3};
 constexpr std::uint32_t kTicksPerDay = 0x1800B0;
 // After a long stop (a suspended process) the clock is not caught up tick by tick.
-constexpr std::uint64_t kMaxCatchUpTicks = 18 * 60;
+constexpr std::uint64_t kMaxCatchUpTicks = 18ull * 60;
 
 std::uint64_t monotonic_ns() {
     timespec ts{};
@@ -35,8 +35,9 @@ std::uint32_t ticks_since_midnight() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     ::localtime_r(&t, &tm);
-    std::uint64_t seconds =
-        static_cast<std::uint64_t>(tm.tm_hour) * 3600 + tm.tm_min * 60 + tm.tm_sec;
+    std::uint64_t seconds = static_cast<std::uint64_t>(tm.tm_hour) * 3600 +
+                            static_cast<std::uint64_t>(tm.tm_min) * 60 +
+                            static_cast<std::uint64_t>(tm.tm_sec);
     return static_cast<std::uint32_t>(seconds * kTicksPerDay / 86400);
 }
 

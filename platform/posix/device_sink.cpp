@@ -10,8 +10,6 @@
 #include <cerrno>
 #include <ctime>
 
-extern char** environ;
-
 namespace korvex::platform {
 namespace {
 

@@ -47,7 +47,7 @@ std::string read_bytes(const fs::path& p) {
 
 std::string ProgramResult::row(int r) const {
     if (r < 0 || r >= platform::kRows ||
-        screen.size() < static_cast<std::size_t>(platform::kRows * platform::kCols))
+        screen.size() < std::size_t{platform::kRows} * platform::kCols)
         return {};
     std::string s;
     for (int c = 0; c < platform::kCols; ++c)
@@ -57,7 +57,7 @@ std::string ProgramResult::row(int r) const {
 
 platform::Cell ProgramResult::cell(int r, int c) const {
     if (r < 0 || r >= platform::kRows || c < 0 || c >= platform::kCols ||
-        screen.size() < static_cast<std::size_t>(platform::kRows * platform::kCols))
+        screen.size() < std::size_t{platform::kRows} * platform::kCols)
         return {};
     return screen[r * platform::kCols + c];
 }
