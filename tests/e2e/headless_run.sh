@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The built program headless: keys from a script, dumps to a file, the exit
 # status of a normal end (0), of a script that runs out (3) and of a bad
-# script (2, with the line named).
+# script (2, with the line named); the capture memory option.
 # Usage: headless_run.sh KORVEX_BINARY SHIPPED_GM_TOOLS FIXTURE_GM_TOOLS
 set -euo pipefail
 korvex=$1 shipped=$2 fixture=$3
@@ -29,6 +29,15 @@ printf 'key Enter\nkey Foo\n' > bad.txt
 rc=0; err=$("$korvex" --headless --keys bad.txt 2>&1) || rc=$?
 [ "$rc" = 2 ] || fail "exit status $rc for a bad script"
 echo "$err" | grep -q "line 2: unknown key \"Foo\"" || fail "no clear message for a bad script: $err"
+
+# The capture memory option reaches the program: 63 KiB is too little, 64 is enough.
+printf 'key Enter\n' > one.txt
+rc=0; "$korvex" --headless --keys one.txt --dump dump.txt --capture-kib 63 || rc=$?
+[ "$rc" = 0 ] || fail "exit status $rc after the memory message"
+sed -n 13p dump.txt | grep -q "^                          Not Enough Memory to Proceed" || fail "no memory message with 63 KiB"
+rc=0; "$korvex" --headless --keys one.txt --dump dump.txt --capture-kib 64 || rc=$?
+[ "$rc" = 3 ] || fail "exit status $rc with 64 KiB"
+grep -q "SELECT OPTION" dump.txt || fail "64 KiB did not reach the start menu"
 
 "$korvex" --version | grep -qx "KORVEX Plus 2.85" || fail "--version"
 echo "PASS"
