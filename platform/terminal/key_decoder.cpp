@@ -133,6 +133,7 @@ Decoded ss3(std::string_view in) {
     bool ctrl = false;
     while (i < in.size() && in[i] >= '0' && in[i] <= '9') ctrl = in[i++] == '5';
     if (i >= in.size()) return need_more();
+    if (in[i] == 'M') return key(scan::kEnter, 0x0D, i + 3);  // keypad Enter
     return cursor_key(in[i], ctrl, i + 3);
 }
 

@@ -45,6 +45,7 @@ TEST(KeyDecoder, SequencesAndBytes) {
         {"delete", "\x1b[3~", 0x53, 0, 4},
         {"enter CR", "\r", 0x1C, 0x0D, 1},
         {"enter LF", "\n", 0x1C, 0x0D, 1},
+        {"keypad enter", "\x1bOM", 0x1C, 0x0D, 3},
         {"backspace DEL", "\x7f", 0x0E, 0x08, 1},
         {"backspace BS", "\x08", 0x0E, 0x08, 1},
         {"tab", "\t", 0x0F, 0x09, 1},
