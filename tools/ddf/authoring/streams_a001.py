@@ -17,3 +17,16 @@ A001 = [
 ship('A001', 'TBI1', 'CDEFG', A001, link=1, modes=2, frame=20,
      note='DATA STREAM A1, 160 baud, pin E. Left out: coolant (no table in the document),\n'
           'oxygen sensor (N*4.44 mV has no exact code), rich/lean counter (difference wanted).')
+
+# DATA STREAM A17: 2.0 L TBI (LQ5) 1984-86 and 2.5 L (LR8) 1982: the A1 layout with
+# the fuel pump bypass flag, its own codes and switch bits.
+A017 = list(A001)
+A017[0] = B({3: (3, 38), 4: (11, 25), 5: (10, 9), 6: (5, 17), 7: (1, 42)})
+A017[12] = C([39, None, None, 27, 23, None, None, None])
+A017[13] = C([59, 58, None, 46, 44, 43, 42, None])
+A017[15] = B({3: (1, 21), 5: (4, 7), 6: (1, 1), 7: (3, 59)})
+A017[16] = B({2: (1, 68), 4: (2, 47), 6: (4, 34)})
+ship('A017', 'TBI5', 'CEFG', A017, link=1, modes=3, frame=20,
+     note='DATA STREAM A17, 160 baud, pin E, 10K and shorted modes (normal mode 1984 only).\n'
+          'Left out: coolant (no table in the document), oxygen sensor (N*4.44 mV has no exact\n'
+          'code), rich/lean counter (difference wanted).')

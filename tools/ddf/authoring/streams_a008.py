@@ -1,0 +1,33 @@
+# DATA STREAM A8: 3.8 L sequential injection (LG3, LG2, LC2) of 1986-91, pin E,
+# 25 bytes. Bytes 20 to 24 differ between the 10K (and shorted) list and the open
+# and 3.9K list, so the 1987 mode group has one record for each.
+A008_HEAD = [
+    B({3: (3, 38), 4: (11, 25), 5: (10, 9), 6: (5, 17)}),
+    P(2), P(1),
+    V(3, 44), V(24, 24), V(2, 72), V(3, 40), V(1, 35), V(29, 89), V(3, 48), V(0, 0),
+    C([13, 12, 9, 6, 5, 4, 3, 1]),
+    C([40, 35, None, 26, 24, 22, 16, 14]),
+    C([106, None, None, 46, 44, 43, 42, 41]),
+    B({0: (3, 22), 1: (3, 50), 3: (3, 86), 6: (7, 76), 7: (3, 23)}),
+    V(0, 0),
+    B({0: (3, 59), 1: (1, 131), 2: (1, 68), 4: (1, 164), 5: (4, 1), 6: (4, 3), 7: (4, 7)}),
+    V(3, 78), V(3, 20), V(0, 0),
+]
+A008_10K = A008_HEAD + [V(34, 98), V(6, 82), V(0, 0), B({0: (1, 123)}), B({})]
+A008_OPEN = A008_HEAD + [V(0, 0), V(0, 0), V(0, 0), V(0, 0), V(6, 82)]
+A008_NOTE = ('DATA STREAM A8, 160 baud, pin E, %s.\n'
+             'Coolant: the document\'s table is our table D (its point at 195 counts reads 105 C\n'
+             'where its neighbours and its formula give 106).\n'
+             'Left out: oxygen sensor (N*4.44 mV), mass air flow (no conversion), rich/lean\n'
+             'counter (difference wanted), manifold air temperature (its table differs from ours)%s.')
+ship('A008', 'SFI4', 'GJKM', A008_10K, link=1, modes=3, frame=25,
+     note=A008_NOTE % ('10K and shorted list', ''))
+system('GM7PFI5', A008_10K, link=1, modes=2, stream='A008', year='H', frame=25,
+       note=A008_NOTE % ('10K and shorted list (Aldl and Diagnostic of the 1987 mode group)', ''))
+system('GM7PFI9', A008_OPEN, link=1, modes=2, stream='A008', year='H', frame=25,
+       note=A008_NOTE % ('open-mode list (Normal of the 1987 mode group)',
+                         ', knock retard and battery voltage of the open list (no conversion given)') +
+       '\nNormal-mode member of its mode group, not referenced by VIN.')
+system('GM7PFIA', A008_10K, link=1, modes=2, stream='A008', year='H', frame=25,
+       note=A008_NOTE % ('10K list; the E-car system the car-line table gives for GM7PFI5', '') +
+       '\nReached through the car-line table, not referenced by VIN.')
