@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace korvex::platform {
 namespace {
@@ -63,7 +65,12 @@ TerminalSession::TerminalSession() {
     // Line characters and arrows need a UTF-8 character set; C.UTF-8 is always there.
     ::setlocale(LC_ALL, "");
     if (std::strcmp(::nl_langinfo(CODESET), "UTF-8") != 0) ::setlocale(LC_CTYPE, "C.UTF-8");
-    initscr();
+    if (newterm(nullptr, stdout, stdin) == nullptr) {
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("cannot drive the terminal of type \"") +
+                                 (term ? term : "") +
+                                 "\"; try TERM=xterm-256color, or run with --headless");
+    }
     cbreak();
     noecho();
     nonl();
