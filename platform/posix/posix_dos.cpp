@@ -229,7 +229,12 @@ int PosixDos::set_device_info(std::uint16_t handle, std::uint16_t info) {
     if (it == impl_->handles.end()) return dos_error::kInvalidHandle;
     Impl::Handle& h = it->second;
     if (!h.sink) return dos_error::kInvalidFunction;
-    h.raw = (info & 0x20) != 0;
+    bool raw = (info & 0x20) != 0;
+    bool leaving_raw = h.raw && !raw;
+    h.raw = raw;
+    // The standard printer handle is never closed: the end of raw output (the
+    // graph screen closing) is where a spooler gets its job.
+    if (leaving_raw && h.sink->is_open()) return impl_->close_device(h);
     return dos_error::kOk;
 }
 

@@ -84,7 +84,8 @@ class PosixDos : public Dos {
     // The OS cause of the last failure, for the log.
     const std::string& last_failure() const { return last_failure_; }
 
-    // The standard printer handle of DOS, always open on PRN.
+    // The standard printer handle of DOS, always open on PRN. A spooler gets
+    // what it wrote when it leaves raw mode, when it is closed, or at exit.
     static constexpr std::uint16_t kPrinterHandle = 4;
     static constexpr std::size_t kMaxHandles = 20;
 

@@ -83,6 +83,23 @@ TEST_F(PosixDosDevices, DeviceInformationAndRawMode) {
     dos.close(h);
 }
 
+TEST_F(PosixDosDevices, StandardPrinterJobGoesOutWhenRawModeEnds) {
+    auto opt = options();
+    opt.devices["LPT1"] = "|cat >> '" + root + "/jobs'";
+    PosixDos dos(opt);
+    std::uint16_t info = 0, done = 0;
+    ASSERT_EQ(dos.device_info(PosixDos::kPrinterHandle, info), 0);
+    ASSERT_EQ(dos.set_device_info(PosixDos::kPrinterHandle, info | 0x20), 0);
+    const std::uint8_t graph[] = {0x1B, 0x4C, 0x00};  // a graphics line, with a NUL byte
+    ASSERT_EQ(dos.write(PosixDos::kPrinterHandle, graph, 3, done), 0);
+    EXPECT_FALSE(has("jobs"));  // still collecting the job
+    ASSERT_EQ(dos.set_device_info(PosixDos::kPrinterHandle, info), 0);
+    EXPECT_EQ(slurp("jobs"), std::string("\x1bL\0", 3));
+    ASSERT_EQ(dos.write(PosixDos::kPrinterHandle, graph, 2, done), 0);
+    dos.close_all();  // the rest goes out at exit
+    EXPECT_EQ(slurp("jobs"), std::string("\x1bL\0\x1bL", 5));
+}
+
 TEST_F(PosixDosDevices, FailingSpoolerIsRetriedThenAbandoned) {
     auto opt = options();
     std::string counter = root + "/tries";
