@@ -25,17 +25,19 @@ EngineSnapshot EngineModel::at(std::uint64_t counts) const {
     e.coolant_c = start_c + (92.0 - start_c) * warm;
     e.startup_coolant_c = start_c;
     e.intake_c = s.ambient_c + 8.0 * warm;
-    e.baro_kpa = 100.0;
+    e.baro_kpa = s.baro_kpa;
     e.battery_v = s.running ? s.battery_v : std::min(s.battery_v, 12.4);
     e.mph = s.running ? std::max(0.0, s.mph) : 0.0;
-    e.tps_volts = 0.55 + 0.04 * e.throttle_pct;
+    e.tps_volts = 0.5 + 0.04 * e.throttle_pct;
     e.ac_request = s.ac_request;
     e.park_neutral = s.park_neutral;
     e.power_steering = s.power_steering_load;
     if (!s.running) {
+        // Key on, engine off: the manifold sits at the barometer, a cold
+        // oxygen sensor floats at its bias, the idle valve is parked open.
         e.map_kpa = e.baro_kpa;
-        e.o2_mv = 100.0;
-        e.iac_steps = 40;
+        e.o2_mv = 450.0;
+        e.iac_steps = 150;
         return e;
     }
     const bool cold = e.coolant_c < 60.0;
@@ -43,6 +45,7 @@ EngineSnapshot EngineModel::at(std::uint64_t counts) const {
     // A small wobble keeps the display alive.
     e.rpm = e.desired_idle_rpm + 45.0 * e.throttle_pct + 12.0 * std::sin(2 * kPi * 0.3 * t);
     e.map_kpa = std::min(e.baro_kpa, 34.0 + 0.66 * e.throttle_pct + 1.5 * std::sin(2 * kPi * 0.3 * t));
+    e.ppsw_v = e.battery_v;
     e.closed_loop = !cold && t > 30.0;
     e.learn_enabled = e.closed_loop;
     if (e.closed_loop) {

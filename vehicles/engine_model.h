@@ -39,6 +39,7 @@ struct EngineScenario {
     double mph = 0.0;
     double ambient_c = 20.0;
     double battery_v = 14.1;
+    double baro_kpa = 100.0;
     bool ac_request = false;
     bool park_neutral = true;
     bool power_steering_load = false;
@@ -69,6 +70,7 @@ struct EngineSnapshot {
     int blm_cell = 0;
     double mph = 0;
     double battery_v = 0;
+    double ppsw_v = 0;  // fuel pump relay feed: only while the engine runs
     double spark_deg = 0;
     double knock_retard_deg = 0;
     int iac_steps = 0;

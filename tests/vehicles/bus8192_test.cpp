@@ -130,6 +130,8 @@ TEST(ClearCodes, TheClearCommandsEraseTheStoredCodes) {
         {"a274", kA274Poll, kA274Clear, true, 3 + 7, 0x90},
         // A125: air-bag codes 21 and 32 (current word 11 bit 6, word 12 bit 7)
         {"a125", kDermPoll, kDermClear, false, 3 + 10, 0x40},
+        // A217 mode 10: code 14 in MALFFLG1 (data byte 5)
+        {"a217", {0xF4, 0x57, 0x01, 0x00, 0xB4}, {0xF4, 0x56, 0x0A, 0xAC}, true, 3 + 5, 0x40},
         // A140 mode 10: codes 14 and 22 in MALFFLG1 (data byte 2)
         {"a140", {0xF4, 0x57, 0x01, 0x00, 0xB4}, {0xF4, 0x56, 0x0A, 0xAC}, true, 3 + 2, 0x24},
     };

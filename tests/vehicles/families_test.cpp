@@ -74,6 +74,40 @@ TEST(PlainPoll, CodesAndValuesUseTheStreamFormulas) {
     EXPECT_EQ(d[29], 177) << "30 deg C in the MAT table";
 }
 
+TEST(PlainPoll, A217FormulasReproduceACapturedReply) {
+    // The first reply captured from a 1994 Suburban 5.7 L, key on, engine off
+    // (dominickpastore/aldl_echo, aldl-engine-off), as written up in the stream notes.
+    const Bytes captured = {
+        0xF4, 0x95, 0x01, 0x1F, 0xC7, 0x00, 0x00, 0x96, 0x00, 0x00, 0x00, 0x00, 0x00, 0x96, 0x04, 0x14, 0x00,
+        0x40, 0x73, 0x1A, 0xFC, 0x63, 0x02, 0x00, 0x00, 0x02, 0x81, 0xD6, 0x00, 0xFC, 0x20, 0x00, 0x02, 0x00,
+        0x54, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x4C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x80, 0xFF, 0x00, 0x01, 0x00, 0x12, 0x7E, 0x00, 0x1A, 0xF4, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE9};
+    ASSERT_EQ(byte_sum(captured), 0u);
+    Bench b("a217");
+    auto& s = b.bus.engine().scenario();
+    s.running = false;
+    s.start_coolant_c = 8;  // what the capture's coolant byte says
+    s.battery_v = 11.5;
+    s.baro_kpa = 103.3;
+    s.park_neutral = true;
+    const auto r = b.tester.exchange(kA140Poll);  // the same request bytes
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->size(), captured.size());
+    struct Field {
+        std::size_t offset;  // data byte
+        std::uint8_t mask;
+        const char* what;
+    };
+    const Field fields[] = {
+        {0, 0xFF, "PROM ID"}, {1, 0xFF, "PROM ID"},      {4, 0xFF, "IAC position"}, {14, 0xFF, "coolant"},
+        {15, 0xFF, "battery"}, {16, 0xFF, "throttle volts"}, {17, 0xFF, "MAP"},  {24, 0x1C, "range P/N"},
+        {26, 0xFF, "baro"},   {27, 0x20, "park/neutral"},  {30, 0xFF, "MPH"},    {32, 0xFF, "PPSW volts"},
+        {33, 0xFF, "RPM"},    {40, 0xFF, "desired idle"},  {48, 0xFF, "integrator"}, {49, 0xFF, "governing TPS"},
+    };
+    for (const Field& f : fields)
+        EXPECT_EQ((*r)[3 + f.offset] & f.mask, captured[3 + f.offset] & f.mask) << f.what << " at " << f.offset;
+}
+
 TEST(Listen, OneWayMessagesForAListeningTester) {
     Bench b("a135");
     const auto heard = b.tester.listen(ms(1300));
