@@ -20,14 +20,15 @@ A008_NOTE = ('DATA STREAM A8, 160 baud, pin E, %s.\n'
              'where its neighbours and its formula give 106).\n'
              'Left out: oxygen sensor (N*4.44 mV), mass air flow (no conversion), rich/lean\n'
              'counter (difference wanted), manifold air temperature (its table differs from ours)%s.')
-ship('A008', 'SFI4', 'GJKM', A008_10K, link=1, modes=3, frame=25,
+ship('A008', 'SFI4', 'JKM', A008_10K, link=1, modes=3, frame=25,
      note=A008_NOTE % ('10K and shorted list', ''))
-system('GM7PFI5', A008_10K, link=1, modes=2, stream='A008', year='H', frame=25,
-       note=A008_NOTE % ('10K and shorted list (Aldl and Diagnostic of the 1987 mode group)', ''))
-system('GM7PFI9', A008_OPEN, link=1, modes=2, stream='A008', year='H', frame=25,
-       note=A008_NOTE % ('open-mode list (Normal of the 1987 mode group)',
-                         ', knock retard and battery voltage of the open list (no conversion given)') +
-       '\nNormal-mode member of its mode group, not referenced by VIN.')
+for year, aldl, normal in (('G', 'GM6PFI5', 'GM6PFI7'), ('H', 'GM7PFI5', 'GM7PFI9')):
+    system(aldl, A008_10K, link=1, modes=2, stream='A008', year=year, frame=25,
+           note=A008_NOTE % ('10K and shorted list (Aldl and Diagnostic of its mode group)', ''))
+    system(normal, A008_OPEN, link=1, modes=2, stream='A008', year=year, frame=25,
+           note=A008_NOTE % ('open-mode list (Normal of its mode group)',
+                             ', knock retard and battery voltage of the open list (no conversion given)') +
+           '\nNormal-mode member of its mode group, not referenced by VIN.')
 system('GM7PFIA', A008_10K, link=1, modes=2, stream='A008', year='H', frame=25,
        note=A008_NOTE % ('10K list; the E-car system the car-line table gives for GM7PFI5', '') +
        '\nReached through the car-line table, not referenced by VIN.')
