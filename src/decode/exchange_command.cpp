@@ -105,7 +105,9 @@ void write_master_image(Context& cx) {
     if (!dos_ok(cx, dos.rename(fresh, master))) {
         const u8 failure = st.status;
         st.status = kStatusOk;
-        dos.rename(old, master);
+        // With the old file back under its name the new one is not needed.
+        if (dos.rename(old, master) == platform::dos_error::kOk) dos.remove(fresh);
+        st.status = kStatusOk;
         if (failure != kStatusCancelled) report(cx, failure);
         return;
     }

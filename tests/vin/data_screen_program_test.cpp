@@ -2,6 +2,8 @@
 // text, Exchange written into the master file, paging from the main menu.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <memory>
 #include <string>
 
 #include "vin_program.h"
@@ -114,6 +116,48 @@ TEST(DataScreenProgram, ExchangeLeavesTheMasterFileWholeWhenTheWriteFails) {
     EXPECT_EQ(r.dumps[1][21].substr(0, 8), "OPTIONS:");
     EXPECT_EQ(run.read_file("GM_TOOLS/GMMASTR1.DDF"), before);
     EXPECT_FALSE(run.exists("GM_TOOLS/GMMASTR1.NEW"));
+}
+
+// Failures after the new file exists: its writing, setting the old file
+// aside, putting the new one in its place. Each fails once.
+TEST(DataScreenProgram, ExchangeFailingPartWayKeepsTheOldMasterFile) {
+    struct Fault {
+        const char* what;
+        platform::DosOp op;  // a rename counts as a removal of its old name
+        const char* file;
+        int error;
+        const char* answer;  // the key that acknowledges the failure
+        const char* message;
+    };
+    const Fault rows[] = {
+        {"write of the new file", platform::DosOp::kWrite, "GMMASTR1.NEW", ENOSPC, "a", "DEVICE ERROR:"},
+        {"old file set aside", platform::DosOp::kRemove, "GMMASTR1.DDF", EACCES, "Esc", "ERROR=>"},
+        {"new file put in place", platform::DosOp::kRemove, "GMMASTR1.NEW", EACCES, "Esc", "ERROR=>"},
+    };
+    for (const Fault& f : rows) {
+        SCOPED_TRACE(f.what);
+        test::ProgramRun run;
+        test::put_vin_tools(run);
+        const std::string before = run.read_file("GM_TOOLS/GMMASTR1.DDF");
+        auto left = std::make_shared<int>(1);
+        const std::string suffix = std::string("/GM_TOOLS/") + f.file;
+        run.dos_options().fault = [f, left, suffix](platform::DosOp op, const std::string& path) {
+            const bool hit = op == f.op && path.size() >= suffix.size() &&
+                             path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+            if (!hit || *left == 0) return 0;
+            --*left;
+            return f.error;
+        };
+        const auto r = run.run(kToMainMenu + "key o\nkey x\nkey y\nkey Enter\nkey Down\nkey Enter\nkey Esc\ndump\n" +
+                               "key " + f.answer + "\ndump\nkey e\n" + kLeaveProgram);
+        EXPECT_EQ(r.exit_code, 0);
+        ASSERT_EQ(r.dumps.size(), 3u);
+        EXPECT_NE(r.dump_text(0).find(f.message), std::string::npos) << r.dump_text(0);
+        EXPECT_EQ(r.dumps[1][21].substr(0, 8), "OPTIONS:");
+        EXPECT_EQ(run.read_file("GM_TOOLS/GMMASTR1.DDF"), before);
+        EXPECT_FALSE(run.exists("GM_TOOLS/GMMASTR1.NEW"));
+        EXPECT_FALSE(run.exists("GM_TOOLS/GMMASTR1.OLD"));
+    }
 }
 
 TEST(DataScreenProgram, ExchangeAnsweredNoChangesNothing) {
