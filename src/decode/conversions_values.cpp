@@ -22,14 +22,21 @@ constexpr ValueRow nothing() {
     return {};
 }
 
-constexpr ValueRow scaled(In in, Scale s, Form f, Unit u, u8 db) {
+// What every row names: its shape, input, text form, unit(s) and dBase decimals.
+constexpr ValueRow row(Shape shape, In in, Form f, Unit u, u8 db, Unit um = Unit::None) {
     ValueRow r;
-    r.shape = Shape::Scaled;
+    r.shape = shape;
     r.in = in;
-    r.english = s;
     r.form = f;
     r.unit = u;
+    r.unit_metric = um;
     r.db = db;
+    return r;
+}
+
+constexpr ValueRow scaled(In in, Scale s, Form f, Unit u, u8 db) {
+    ValueRow r = row(Shape::Scaled, in, f, u, db);
+    r.english = s;
     return r;
 }
 
@@ -56,40 +63,26 @@ constexpr ValueRow zero_at(ValueRow r, i32 input) {
 
 // A temperature: table, or alt when bit 0 of the byte offset places on is set.
 constexpr ValueRow temp(char table, char alt = 0, u8 offset = 0, u8 bias = 0) {
-    ValueRow r;
-    r.shape = Shape::Temp;
+    ValueRow r = row(Shape::Temp, X, F::S, DegF, 0, DegC);
     r.table = table;
     r.alt_table = alt;
     r.range_offset = offset;
     r.bias = bias;
-    r.form = F::S;
-    r.unit = DegF;
-    r.unit_metric = DegC;
     return r;
 }
 
 // Engine speed from a period: ⌊numerator ÷ w⌋, plus 1 when the remainder is ⌊w ÷ 2⌋ or
 // more; 0 for FFFFh (no pulses) and for w below min.
 constexpr ValueRow period(In in, u32 numerator, u16 min) {
-    ValueRow r;
-    r.shape = Shape::Period;
-    r.in = in;
+    ValueRow r = row(Shape::Period, in, F::I, RPM, 0);
     r.numerator = numerator;
     r.min_period = min;
-    r.form = F::I;
-    r.unit = RPM;
     return r;
 }
 
 constexpr ValueRow special(In in, SpecialFn fn, Form f, Unit u, u8 db, Unit um = Unit::None) {
-    ValueRow r;
-    r.shape = Shape::Special;
-    r.in = in;
+    ValueRow r = row(Shape::Special, in, f, u, db, um);
     r.special = fn;
-    r.form = f;
-    r.unit = u;
-    r.unit_metric = um;
-    r.db = db;
     return r;
 }
 
