@@ -26,6 +26,8 @@ const Entry kVehicles[] = {
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a135(seed); }},
     {"a140", "DATA STREAM A140: 1991-94 3.1 L PFI, 8192 baud plain poll, with air-bag module",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a140(seed); }},
+    {"a172", "DATA STREAM A172: 1992-93 LT1, 8192 baud plain poll, with air-bag module",
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a172(seed); }},
     {"a217", "DATA STREAM A217: 1994-95 trucks (PCM-6), 8192 baud plain poll",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a217(seed); }},
     {"a274", "DATA STREAM A274: 1994-95 LT1, 8192 baud, silenced bus master",

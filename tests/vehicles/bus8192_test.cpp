@@ -130,6 +130,8 @@ TEST(ClearCodes, TheClearCommandsEraseTheStoredCodes) {
         {"a274", kA274Poll, kA274Clear, true, 3 + 7, 0x90},
         // A125: air-bag codes 21 and 32 (current word 11 bit 6, word 12 bit 7)
         {"a125", kDermPoll, kDermClear, false, 3 + 10, 0x40},
+        // A172 mode 10: codes 14 and 22 in MALFFLG1 (data byte 2)
+        {"a172", {0xF4, 0x57, 0x01, 0x00, 0xB4}, {0xF4, 0x56, 0x0A, 0xAC}, true, 3 + 2, 0x22},
         // A217 mode 10: code 14 in MALFFLG1 (data byte 5)
         {"a217", {0xF4, 0x57, 0x01, 0x00, 0xB4}, {0xF4, 0x56, 0x0A, 0xAC}, true, 3 + 5, 0x40},
         // A140 mode 10: codes 14 and 22 in MALFFLG1 (data byte 2)
@@ -182,17 +184,20 @@ TEST(ClearCodes, AHardFaultComesBackAtOnce) {
 }
 
 TEST(AirBag, SharesTheLineWithTheEcm) {
-    Bench8192 b("a140");
-    ASSERT_NE(b.bus.air_bag_codes(), nullptr);
-    b.bus.air_bag_codes()->set(51);
-    const auto r = b.tester.exchange(kDermPoll);
-    ASSERT_TRUE(r);
-    ASSERT_EQ(r->size(), 27u) << "FA 6D 01, 23 data bytes, checksum";
-    EXPECT_EQ(Bytes(r->begin(), r->begin() + 3), (Bytes{0xFA, 0x6D, 0x01}));
-    EXPECT_EQ(byte_sum(*r), 0u);
-    EXPECT_EQ(data_of(*r, 3), vehicles::a125_data(*b.bus.air_bag_codes()));
-    EXPECT_EQ((*r)[3 + 11], 0x02) << "current 51";
-    EXPECT_EQ((*r)[3 + 17], 0x02) << "history 51";
+    for (const char* vehicle : {"a140", "a172"}) {
+        SCOPED_TRACE(vehicle);
+        Bench8192 b(vehicle);
+        ASSERT_NE(b.bus.air_bag_codes(), nullptr);
+        b.bus.air_bag_codes()->set(51);
+        const auto r = b.tester.exchange(kDermPoll);
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->size(), 27u) << "FA 6D 01, 23 data bytes, checksum";
+        EXPECT_EQ(Bytes(r->begin(), r->begin() + 3), (Bytes{0xFA, 0x6D, 0x01}));
+        EXPECT_EQ(byte_sum(*r), 0u);
+        EXPECT_EQ(data_of(*r, 3), vehicles::a125_data(*b.bus.air_bag_codes()));
+        EXPECT_EQ((*r)[3 + 11], 0x02) << "current 51";
+        EXPECT_EQ((*r)[3 + 17], 0x02) << "history 51";
+    }
 }
 
 TEST(Faults, RepliesGoWrongAsInjected) {

@@ -108,6 +108,17 @@ TEST(PlainPoll, A217FormulasReproduceACapturedReply) {
         EXPECT_EQ((*r)[3 + f.offset] & f.mask, captured[3 + f.offset] & f.mask) << f.what << " at " << f.offset;
 }
 
+TEST(PlainPoll, A172TemperaturesComeFromItsOwnTables) {
+    Bench b("a172");
+    b.bus.engine().scenario().ambient_c = 20;
+    b.bus.engine().scenario().running = false;
+    const auto r = b.tester.exchange(kA140Poll);
+    ASSERT_TRUE(r);
+    EXPECT_EQ((*r)[3 + 27], 200) << "MAT table: 20.0 deg C at 200 counts";
+    EXPECT_EQ((*r)[3 + 21], static_cast<int>((20 + 40) / 0.75 + 0.5)) << "coolant: DEGREES C = N*.75 - 40";
+    EXPECT_EQ((*r)[3 + 40], 0) << "no desired idle with the engine off";
+}
+
 TEST(Listen, OneWayMessagesForAListeningTester) {
     Bench b("a135");
     const auto heard = b.tester.listen(ms(1300));
