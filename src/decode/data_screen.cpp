@@ -259,13 +259,7 @@ void goto_slot(Context& cx, u8 slot) {
     const u8 page = slot > kSlotsPerPage ? 2 : 1;
     if (page != st.data_page) {
         st.data_page = page;
-        draw_data_frame(cx);
-        draw_vehicle_header(cx);
-        draw_field_list(cx);
-        force_redraw(cx);
-        st.units_drawn = 0;
-        show_frame(cx);
-        st.units_drawn = 1;
+        redraw_data_screen(cx);
     }
     if (const auto cell = slot_cell(slot)) place(cx, *cell, 0);
 }
