@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "vin_program.h"
@@ -129,28 +130,33 @@ TEST(ServiceModeProgram, SubstitutionsOfModelSelection) {
     }
 }
 
-TEST(ServiceModeProgram, TxEnablesLowOnlyForGYAnd8AndTheAdapterNotice) {
-    test::ProgramRun run;
-    test::put_vin_tools(run);
-    const auto r = run.run(std::string(kToVinEntry) + enter("1G1YC5188G1100001") + "key y\ndump\nkey Space\n" +
-                           kLeaveProgram);
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(system_id(run), "GM6PFI4");
-    EXPECT_EQ(run.state().tx_enables_low, 1);
-    EXPECT_EQ(r.dumps[0][1].substr(12, 56), "  ***     Special ALDL Adapter May Be Required     ***  ");
-    EXPECT_EQ(r.dumps[0][24].substr(26, 27), "(Press any key to continue)");
-
-    // The same car line and engine in 1990: the flag is cleared, and the
-    // identifier GMAPFIA brings the panel notice instead.
-    test::ProgramRun other;
-    test::put_vin_tools(other);
-    const auto o = other.run(std::string(kToVinEntry) + enter("1G1YC5188L1100001") + "key y\ndump\nkey Space\n" +
-                             kLeaveProgram);
-    EXPECT_EQ(o.exit_code, 0);
-    EXPECT_EQ(system_id(other), "GMAPFIA");
-    EXPECT_EQ(other.state().tx_enables_low, 0);
-    EXPECT_EQ(o.dumps[0][1].substr(12, 55), " Vehicle's Instrument Panel Operation May Be Suspended ");
-    EXPECT_EQ(o.dumps[0][10].substr(26, 27), "(Press any key to continue)");
+// The same car line and engine in 1986 and in 1990: only G, Y and 8 set the
+// flag, and the identifier GMAPFIA of 1990 brings the panel notice instead.
+TEST(ServiceModeProgram, TxEnablesLowOnlyForGYAnd8AndTheNotices) {
+    struct Row {
+        const char* vin;
+        const char* system_id;
+        u8 tx_enables_low;
+        const char* title;
+        int prompt_row;  // the row after the notice's last line plus one
+    };
+    const Row rows[] = {
+        {"1G1YC5188G1100001", "GM6PFI4", 1, "  ***     Special ALDL Adapter May Be Required     ***  ", 24},
+        {"1G1YC5188L1100001", "GMAPFIA", 0, " Vehicle's Instrument Panel Operation May Be Suspended ", 10},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.vin);
+        test::ProgramRun run;
+        test::put_vin_tools(run);
+        const auto r =
+            run.run(std::string(kToVinEntry) + enter(row.vin) + "key y\ndump\nkey Space\n" + kLeaveProgram);
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(system_id(run), row.system_id);
+        EXPECT_EQ(run.state().tx_enables_low, row.tx_enables_low);
+        ASSERT_FALSE(r.dumps.empty());
+        EXPECT_EQ(r.dumps[0][1].substr(12, std::strlen(row.title)), row.title);
+        EXPECT_EQ(r.dumps[0][row.prompt_row].substr(26, 27), "(Press any key to continue)");
+    }
 }
 
 TEST(ServiceModeProgram, NoAndExitOfTheVerifyMenu) {
