@@ -39,7 +39,15 @@ std::uint64_t fine(std::uint64_t counts) {
 }
 }  // namespace
 
-void VirtualPc::schedule_next_event() { next_event_ = fine(std::min(irq0_next_, pace_next_)); }
+void VirtualPc::schedule_next_event() {
+    const std::uint64_t action = actions_.empty() ? kNever : actions_.begin()->first;
+    next_event_ = fine(std::min({irq0_next_, pace_next_, action}));
+}
+
+void VirtualPc::schedule_action(std::uint64_t at, std::function<void()> action) {
+    actions_.emplace(at, std::move(action));
+    schedule_next_event();
+}
 
 void VirtualPc::tick_bus() {
     now_ += bus_;
@@ -47,6 +55,12 @@ void VirtualPc::tick_bus() {
 }
 
 void VirtualPc::run_events() {
+    while (!actions_.empty() && actions_.begin()->first <= counts()) {
+        auto action = std::move(actions_.begin()->second);
+        actions_.erase(actions_.begin());
+        action();
+        status_valid_until_ = 0;  // the action may have changed what the line shows
+    }
     service_interrupts();
     if (paced_ && counts() >= pace_next_) pace();
     schedule_next_event();

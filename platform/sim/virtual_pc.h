@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -99,6 +100,11 @@ public:
     // The remote capture button on COM1 (1) or COM2 (2): CTS follows DTR while pressed.
     void set_remote_button(int com, bool pressed);
 
+    // Runs `action` once virtual time reaches `counts` (a button press, a fault,
+    // a pulled cable in the middle of a scripted run). Actions at the same time
+    // run in the order they were given.
+    void schedule_action(std::uint64_t counts, std::function<void()> action);
+
     // A record of port writes with their times, for tests.
     void set_trace(bool on) { trace_on_ = on; }
     const std::vector<PortWrite>& trace() const { return trace_; }
@@ -161,6 +167,8 @@ private:
     std::uint32_t free_paragraphs_ = 65535;
     int beeps_ = 0;
     std::function<void(bool, std::uint32_t)> speaker_hook_;
+
+    std::multimap<std::uint64_t, std::function<void()>> actions_;
 
     bool paced_ = false;
     std::uint64_t pace_next_ = ~0ull;  // counts

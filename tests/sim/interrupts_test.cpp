@@ -184,6 +184,20 @@ TEST(Speaker, CountsEachSwitchOnOfGateAndSpeaker) {
     EXPECT_FALSE(events[1].first);
 }
 
+TEST(RemoteButton, APressScheduledAtAVirtualTime) {
+    VirtualPc pc;
+    pc.set_bus_counts(0);
+    pc.out8(kCom1ModemControl, 0x01);
+    pc.schedule_action(1000, [&] { pc.set_remote_button(1, true); });
+    pc.schedule_action(3000, [&] { pc.set_remote_button(1, false); });
+    pc.advance(999);
+    EXPECT_EQ(pc.in8(kCom1ModemStatus) & 0x10, 0x00);
+    pc.advance(1);
+    EXPECT_EQ(pc.in8(kCom1ModemStatus) & 0x11, 0x11);
+    pc.advance(2000);
+    EXPECT_EQ(pc.in8(kCom1ModemStatus) & 0x11, 0x01) << "released";
+}
+
 TEST(RemoteButton, CtsFollowsDtrWhilePressedAndSetsTheDeltaBit) {
     for (const auto& [mcr, msr] : {std::pair{kCom1ModemControl, kCom1ModemStatus},
                                    std::pair{kCom2ModemControl, kCom2ModemStatus}}) {
