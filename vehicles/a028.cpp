@@ -70,14 +70,10 @@ public:
         if (!locked_ && !(t >= listen_from_ && t <= listen_until_)) return;
         locked_ = true;
         next_ = ~0ull;
-        if (bus.rng().chance(bus.fault_plan().drop_reply_rate)) return;
         Bytes r = {0x80, 0x95, 0x01};
         const Bytes d = a028_data(bus.engine().at(t), bus.engine().codes());
         r.insert(r.end(), d.begin(), d.end());
-        if (bus.fault_plan().wrong_reply_id) r[0] ^= 0x01;
-        Bytes msg = with_checksum(std::move(r));
-        if (bus.rng().chance(bus.fault_plan().bad_checksum_rate)) msg.back() = static_cast<std::uint8_t>(msg.back() + 1);
-        bus.send(std::move(msg), t + kTurnaround + bus.fault_plan().late_reply_counts);
+        send_reply(bus, std::move(r), t, kTurnaround);
     }
     std::uint64_t next_event() const override { return next_; }
     void event(Bus8192& bus, std::uint64_t t) override {

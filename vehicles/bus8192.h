@@ -53,8 +53,6 @@ public:
     // End of the tester's last whole message (0 before any).
     std::uint64_t last_tester_message() const { return last_tester_message_; }
     Rng& rng() { return rng_; }
-    FaultPlan& fault_plan() { return faults_; }
-    EngineModel& engine_model() { return engine_; }
 
     void tester_output(std::uint64_t t, bool pulls_low, std::uint8_t mode_lines) override;
     bool vehicle_pulls_low(std::uint64_t t, std::uint64_t& stable_until) override;

@@ -11,6 +11,15 @@ Bytes with_checksum(Bytes body) {
     return body;
 }
 
+void send_reply(Bus8192& bus, Bytes body, std::uint64_t t, std::uint64_t turnaround) {
+    const FaultPlan& f = bus.faults();
+    if (bus.rng().chance(f.drop_reply_rate)) return;
+    if (f.wrong_reply_id && !body.empty()) body[0] = static_cast<std::uint8_t>(body[0] ^ 0x01);
+    Bytes m = with_checksum(std::move(body));
+    if (bus.rng().chance(f.bad_checksum_rate)) m.back() = static_cast<std::uint8_t>(m.back() + 1);
+    bus.send(std::move(m), t + turnaround + f.late_reply_counts);
+}
+
 ScriptedModule::ScriptedModule(std::vector<Chatter> chatter, std::vector<Reaction> reactions, TroubleCodes* codes,
                                std::uint64_t turnaround)
     : chatter_(std::move(chatter)), reactions_(std::move(reactions)), codes_(codes), turnaround_(turnaround) {
@@ -40,7 +49,6 @@ void ScriptedModule::heard(Bus8192& bus, const Bytes& message, std::uint64_t t) 
     if (silenced_at(t)) silenced_until_ = std::max(silenced_until_, t + kSilenceHold);
     for (const Reaction& r : reactions_) {
         if (r.request != message) continue;
-        const FaultPlan& f = bus.fault_plan();
         switch (r.action) {
         case Action::kIgnore:
             break;
@@ -51,15 +59,9 @@ void ScriptedModule::heard(Bus8192& bus, const Bytes& message, std::uint64_t t) 
             if (codes_) codes_->clear();
             ++clears_;
             break;
-        case Action::kReply: {
-            if (!r.reply || bus.rng().chance(f.drop_reply_rate)) break;
-            Bytes body = r.reply(t);
-            if (f.wrong_reply_id && !body.empty()) body[0] = static_cast<std::uint8_t>(body[0] ^ 0x01);
-            Bytes m = with_checksum(std::move(body));
-            if (bus.rng().chance(f.bad_checksum_rate)) m.back() = static_cast<std::uint8_t>(m.back() + 1);
-            bus.send(std::move(m), t + turnaround_ + f.late_reply_counts);
+        case Action::kReply:
+            if (r.reply) send_reply(bus, r.reply(t), t, turnaround_);
             break;
-        }
         }
         if (r.echo) bus.send(message, t + turnaround_);
         return;

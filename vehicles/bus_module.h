@@ -16,6 +16,11 @@ inline constexpr std::uint64_t counts_ms(double ms) { return static_cast<std::ui
 // The message with its checksum appended.
 Bytes with_checksum(Bytes body);
 
+// Answers a request heard at t with `body` (checksum added) after the
+// turnaround, as the bus's fault plan lets it: dropped, late, with another
+// identifier or a wrong checksum.
+void send_reply(Bus8192& bus, Bytes body, std::uint64_t t, std::uint64_t turnaround);
+
 struct Chatter {
     Bytes message;                // whole message, checksum included
     std::uint64_t period;         // counts between sends
