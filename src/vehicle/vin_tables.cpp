@@ -1,7 +1,6 @@
 #include "vehicle/vin_tables.h"
 
 #include <array>
-#include <cstring>
 
 namespace korvex {
 
@@ -71,10 +70,10 @@ const std::array<u16, kMakeCount> kMakeOffsets = [] {
 
 }  // namespace
 
-std::string_view profile_text(const char* block, u16 offset) {
-    const char* start = block + offset;
-    const char* end = std::strchr(start, '$');
-    return end ? std::string_view(start, static_cast<std::size_t>(end - start)) : std::string_view(start);
+std::string_view profile_text(std::string_view block, u16 offset) {
+    if (offset >= block.size()) return {};
+    const std::string_view rest = block.substr(offset);
+    return rest.substr(0, rest.find('$'));
 }
 
 u16 year_offset_for(char year_char) {

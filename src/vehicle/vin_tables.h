@@ -18,8 +18,9 @@ inline constexpr u8 kYearCount = 19;
 inline constexpr u8 kMakeCount = 33;
 inline constexpr u8 kDisplacementCount = 30;
 
-// The text at offset in a block, without its '$'.
-std::string_view profile_text(const char* block, u16 offset);
+// The text at offset in a block, without its '$'; none for an offset past
+// the block's end (offsets also come from data files).
+std::string_view profile_text(std::string_view block, u16 offset);
 
 // Year: index (c AND 1Fh) - 2, five bytes each. Characters outside B..T show "----".
 u16 year_offset_for(char year_char);

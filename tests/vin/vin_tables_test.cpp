@@ -127,6 +127,30 @@ TEST(DisplacementTable, EntryNumberFromDigits) {
     }
 }
 
+// A retrieved data file brings its own offsets: none may read past its block.
+TEST(ProfileText, OffsetsBeyondTheBlockGiveNoText) {
+    struct Row {
+        const char* block;
+        u16 offset;
+        const char* text;
+    };
+    const Row rows[] = {
+        {kYearTexts, 90, "1996"},
+        {kYearTexts, 2, "81"},  // inside an entry: up to its end
+        {kYearTexts, 95, ""},   // the block's end
+        {kYearTexts, 65535, ""},
+        {kMakeTexts, 459, "GM/CHEVY CPI TRUCK"},
+        {kMakeTexts, 478, ""},
+        {kDisplacementTexts, 210, "---"},
+        {kDisplacementTexts, 217, ""},
+        {kDisplacementTexts, 60000, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("offset " + std::to_string(r.offset));
+        EXPECT_EQ(profile_text(r.block, r.offset), r.text);
+    }
+}
+
 TEST(SystemNotices, TablesMatchSystemAndEngine) {
     const SystemNotice& adapter = kSystemNotices[0];
     const SystemNotice& panel = kSystemNotices[1];
