@@ -1,5 +1,6 @@
 #include "definition_record.h"
 
+#include <algorithm>
 #include <map>
 
 #include "tables.h"
@@ -43,6 +44,30 @@ const char* kind_word(std::uint8_t kind) {
         case kHistory: return "history";
         case kProm: return "prom";
         default: return "?";
+    }
+}
+
+// Value codes that read a neighbouring frame byte: the high byte of a pair reads
+// the next byte, the low byte the previous one; the range-bit temperature codes
+// read bit 0 of a byte further on.
+bool reads_next(std::uint8_t c) {
+    static constexpr std::uint8_t codes[] = {27, 30, 31, 47, 73, 76, 80, 83, 88, 98, 100, 103, 108,
+                                             112, 114, 116, 122, 127, 129, 132, 134, 135};
+    return std::find(std::begin(codes), std::end(codes), c) != std::end(codes);
+}
+bool reads_previous(std::uint8_t c) {
+    static constexpr std::uint8_t codes[] = {42, 43, 44, 48, 74, 77, 81, 84, 89, 99, 104, 109,
+                                             113, 115, 117, 123, 128, 130, 133, 134, 136};
+    return std::find(std::begin(codes), std::end(codes), c) != std::end(codes);
+}
+int range_bit_distance(std::uint8_t c) {
+    switch (c) {
+        case 38: case 69: return 45;
+        case 46: return 53;
+        case 75: return 52;
+        case 95: return 37;
+        case 97: case 110: return 36;
+        default: return 0;
     }
 }
 
@@ -121,6 +146,13 @@ std::string check_definition(const DefinitionRecord& r, std::string_view file) {
                     return fail_at(&b, i, "value code " + std::to_string(b.code) + " is outside the value table (0-138)");
                 if (b.name > kFieldNameCount) return fail_at(&b, i, "field name index " + std::to_string(b.name) + " is over 227");
                 if (auto e = use_slot(b.slot, true); !e.empty()) return e;
+                if (reads_next(b.code) && (i + 1 >= r.layout.size() || r.layout[i + 1].kind != kValue))
+                    return fail_at(&b, i, "value code " + std::to_string(b.code) + " reads the next byte, which must be a value byte");
+                if (reads_previous(b.code) && (i == 0 || r.layout[i - 1].kind != kValue))
+                    return fail_at(&b, i, "value code " + std::to_string(b.code) + " reads the previous byte, which must be a value byte");
+                if (int d = range_bit_distance(b.code); d && i + static_cast<std::size_t>(d) >= r.layout.size())
+                    return fail_at(&b, i, "value code " + std::to_string(b.code) + " reads a range bit " + std::to_string(d) +
+                                              " bytes further on, beyond the frame");
                 break;
             case kProm:
                 if (b.code != 1 && b.code != 2) return fail_at(&b, i, "a PROM byte is the low (1) or high (2) half");
