@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::size_t kMaxMasterBytes = 65535;
 const char* const kMasterNames[] = {"GMMASTR1.DDF", "GMMASTR2.DDF"};
-const char* const kReferenceNames[] = {"GMVN1.REF", "GMVN2.REF"};
 
 Outcome<std::string> read_text(const fs::path& p) {
     auto b = read_file(p);
