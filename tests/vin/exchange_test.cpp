@@ -39,6 +39,20 @@ TEST(ExchangeSwap, ASlotWithItselfLeavesTheRecord) {
     EXPECT_EQ(work, rec);
 }
 
+// Shipped records run past 400 bytes; a slot kept only in the first 400 would
+// leave two fields in one slot.
+TEST(ExchangeSwap, SlotsBeyondTheFirst400BytesSwapToo) {
+    std::vector<u8> rec = record({});
+    for (int i = 0; i < 99; ++i) rec.insert(rec.end(), {0xE3, 0x01, 0x00, 0x05});  // not shown
+    rec.insert(rec.end(), {0xE3, 0x01, 0x07, 0x09, 0xFA});                         // slot 7
+    rec[19 + 2] = 0x05;                                                             // the first in slot 5
+    ASSERT_GT(rec.size(), 400u);
+    auto work = rec;
+    ASSERT_TRUE(swap_record_slots(rec, work, 5, 7));
+    EXPECT_EQ(work[19 + 2], 7);
+    EXPECT_EQ(work[rec.size() - 3], 5);
+}
+
 TEST(ExchangeSwap, DamagedLayoutsAreRefused) {
     const std::vector<std::vector<u8>> damaged = {
         record({0xE3, 0x01, 0x05, 0x05, 0xE2, 0xFA}),  // unknown kind byte
