@@ -32,6 +32,7 @@ Bytes a135_f95_data(const EngineSnapshot& e, const TroubleCodes& codes);
 Bytes a140_data(const EngineSnapshot& e, const TroubleCodes& codes);
 Bytes a172_data(const EngineSnapshot& e, const TroubleCodes& codes);
 Bytes a217_data(const EngineSnapshot& e, const TroubleCodes& codes);
+Bytes a258_data(const EngineSnapshot& e, const TroubleCodes& codes);
 Bytes a274_data(const EngineSnapshot& e, const TroubleCodes& codes);
 Bytes a125_data(const TroubleCodes& air_bag);
 
@@ -47,6 +48,8 @@ std::unique_ptr<Bus8192> make_a140(std::uint64_t seed);
 std::unique_ptr<Bus8192> make_a172(std::uint64_t seed);
 // DATA STREAM A217: plain poll on identifier F4 on a quiet line, clear codes with mode 10.
 std::unique_ptr<Bus8192> make_a217(std::uint64_t seed);
+// DATA STREAM A258: the E4 ECM masters the line until silenced with mode 8.
+std::unique_ptr<Bus8192> make_a258(std::uint64_t seed);
 // DATA STREAM A274: a bus master's chatter, silenced before the PCM (F4) is polled.
 std::unique_ptr<Bus8192> make_a274(std::uint64_t seed);
 // DATA STREAM A125: the air-bag module (FA) alone on the line.

@@ -30,6 +30,8 @@ const Entry kVehicles[] = {
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a172(seed); }},
     {"a217", "DATA STREAM A217: 1994-95 trucks (PCM-6), 8192 baud plain poll",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a217(seed); }},
+    {"a258", "DATA STREAM A258: 1994 3.4 L SFI F-car, 8192 baud, silenced bus master (E4)",
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a258(seed); }},
     {"a274", "DATA STREAM A274: 1994-95 LT1, 8192 baud, silenced bus master",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a274(seed); }},
     {"a125", "DATA STREAM A125: air-bag module alone, 8192 baud",

@@ -90,30 +90,53 @@ TEST(HeartbeatPoll, ReplyBytesFollowTheEngine) {
 }
 
 TEST(SilencePoll, ChatterStopsOnTheSilenceCommandWhileTheTesterTalks) {
+    struct Row {
+        const char* vehicle;
+        Bytes heartbeat;
+        Bytes silence;
+        Bytes poll;
+        std::uint8_t reply_length;
+        int chatter_per_second;  // messages of all kinds on an idle line, at least
+    };
+    const Row rows[] = {
+        {"a274", kA274Heartbeat, kA274Silence, kA274Poll, 0x92, 6},
+        {"a258", {0xF0, 0x56, 0xE4, 0xD6}, {0xE4, 0x56, 0x08, 0xBE}, {0xE4, 0x57, 0x01, 0x00, 0xC4}, 0x99, 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.vehicle);
+        Bench8192 b(r.vehicle);
+        const auto idle = b.tester.listen(ms(1000));
+        EXPECT_GE(count_of(idle, r.heartbeat), 2);
+        EXPECT_GE(static_cast<int>(idle.size()), r.chatter_per_second);
+        for (const auto& m : idle) EXPECT_EQ(byte_sum(m), 0u);
+
+        // Right after a heartbeat, as the dialogue does it.
+        while (b.tester.receive(ms(600)) != r.heartbeat) {
+        }
+        b.pc->advance(ms(1.3));
+        b.tester.send(r.silence);
+        EXPECT_EQ(b.tester.receive(ms(20)), r.silence) << "the ECM repeats the command";
+        b.pc->advance(ms(673));
+        for (int i = 0; i < 20; ++i) {
+            b.pc->advance(ms(54));
+            const auto reply = b.tester.exchange(r.poll);
+            ASSERT_TRUE(reply) << "poll " << i;
+            ASSERT_EQ(reply->size(), static_cast<std::size_t>(r.reply_length - 0x52));
+            EXPECT_EQ((*reply)[0], r.poll[0]);
+            EXPECT_EQ((*reply)[1], r.reply_length);
+            EXPECT_EQ((*reply)[2], 0x01);
+            EXPECT_EQ(byte_sum(*reply), 0u);
+        }
+        EXPECT_TRUE(b.tester.listen(ms(2500)).empty()) << "still silent soon after the last poll";
+        EXPECT_GE(count_of(b.tester.listen(ms(1500)), r.heartbeat), 2) << "the master takes the line back";
+    }
+}
+
+TEST(SilencePoll, A274ChatterIsTheTrafficOfAnIdleCamaro) {
     Bench8192 b("a274");
     const auto idle = b.tester.listen(ms(1000));
-    EXPECT_GE(count_of(idle, kA274Heartbeat), 2);
+    EXPECT_GE(count_of(idle, {0x90, 0x5A, 0x02, 0x00, 0x40, 0x1C, 0x00, 0xB8}), 2);
     EXPECT_GE(count_of(idle, {0x0A, 0x58, 0x95, 0x00, 0x00, 0x09}), 2);
-    for (const auto& m : idle) EXPECT_EQ(byte_sum(m), 0u);
-
-    // Right after a heartbeat, as the dialogue does it.
-    while (b.tester.receive(ms(600)) != kA274Heartbeat) {
-    }
-    b.pc->advance(ms(1.3));
-    b.tester.send(kA274Silence);
-    const auto echo = b.tester.receive(ms(20));
-    EXPECT_EQ(echo, kA274Silence) << "the PCM repeats the command";
-    b.pc->advance(ms(673));
-    for (int i = 0; i < 20; ++i) {
-        b.pc->advance(ms(54));
-        const auto r = b.tester.exchange(kA274Poll);
-        ASSERT_TRUE(r) << "poll " << i;
-        ASSERT_EQ(r->size(), 64u) << "F4 92 01, 60 data bytes, checksum";
-        EXPECT_EQ((*r)[1], 0x92);
-        EXPECT_EQ(byte_sum(*r), 0u);
-    }
-    EXPECT_TRUE(b.tester.listen(ms(2500)).empty()) << "still silent soon after the last poll";
-    EXPECT_GE(count_of(b.tester.listen(ms(1500)), kA274Heartbeat), 2) << "the master takes the line back";
 }
 
 TEST(ClearCodes, TheClearCommandsEraseTheStoredCodes) {
@@ -132,6 +155,8 @@ TEST(ClearCodes, TheClearCommandsEraseTheStoredCodes) {
         {"a125", kDermPoll, kDermClear, false, 3 + 10, 0x40},
         // A172 mode 10: codes 14 and 22 in MALFFLG1 (data byte 2)
         {"a172", {0xF4, 0x57, 0x01, 0x00, 0xB4}, {0xF4, 0x56, 0x0A, 0xAC}, true, 3 + 2, 0x22},
+        // A258 mode 10: the count of stored codes (data byte 44)
+        {"a258", {0xE4, 0x57, 0x01, 0x00, 0xC4}, {0xE4, 0x56, 0x0A, 0xBC}, true, 3 + 44, 2},
         // A217 mode 10: code 14 in MALFFLG1 (data byte 5)
         {"a217", {0xF4, 0x57, 0x01, 0x00, 0xB4}, {0xF4, 0x56, 0x0A, 0xAC}, true, 3 + 5, 0x40},
         // A140 mode 10: codes 14 and 22 in MALFFLG1 (data byte 2)
@@ -147,7 +172,8 @@ TEST(ClearCodes, TheClearCommandsEraseTheStoredCodes) {
         } else {
             codes.set(14);
             codes.set(22);
-            b.tester.send(kA274Silence);  // mode 8 to F4, the same bytes for A140
+            // Mode 8 first, so that the master's own traffic keeps off the line.
+            b.tester.send(r.poll[0] == 0xE4 ? Bytes{0xE4, 0x56, 0x08, 0xBE} : kA274Silence);
             b.pc->advance(ms(700));
         }
         auto before = b.tester.exchange(r.poll);
