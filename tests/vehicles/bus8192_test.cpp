@@ -19,11 +19,11 @@ struct Bench8192 {
     Bus8192& bus = dynamic_cast<Bus8192&>(*pc->vehicle());
     Tester8192 tester{*pc};
     // End of the tester's last message, as the vehicle heard it.
-    std::uint64_t last_request_end() const { return bus.log().empty() ? 0 : [&] {
+    std::uint64_t last_request_end() const {
         for (auto it = bus.log().rbegin(); it != bus.log().rend(); ++it)
             if (it->from_tester) return it->end;
-        return std::uint64_t{0};
-    }(); }
+        return 0;
+    }
 };
 
 int count_of(const std::vector<Bytes>& heard, const Bytes& m) {
