@@ -30,3 +30,22 @@ ship('A017', 'TBI5', 'CEFG', A017, link=1, modes=3, frame=20,
      note='DATA STREAM A17, 160 baud, pin E, 10K and shorted modes (normal mode 1984 only).\n'
           'Left out: coolant (no table in the document), oxygen sensor (N*4.44 mV has no exact\n'
           'code), rich/lean counter (difference wanted).')
+
+# DATA STREAM A63: 5.7 L Cross-Fire injection 1983-85, 5.0 L CFI and 4.3 L TBI 1985,
+# pin E, 20 bytes in the open, 10K and shorted modes.
+A063 = [
+    B({}), P(2), P(1),
+    V(3, 44), V(14, 24), V(2, 72), V(29, 146), V(1, 35), V(29, 89), V(3, 48), V(0, 0),
+    C([13, None, 9, 6, 5, 4, 3, 1]),
+    C([39, None, None, 27, 23, 20, None, None]),
+    C([59, 58, None, 46, 44, 43, 42, 41]),
+    B({0: (3, 22), 6: (7, 76), 7: (3, 23)}),
+    B({5: (4, 7)}),
+    B({2: (1, 68), 4: (3, 59), 6: (4, 34)}),
+    V(0, 0), V(3, 20), V(3, 57),
+]
+ship('A063', 'CFI1', 'DEF', A063, link=1, modes=2, frame=20,
+     note='DATA STREAM A63, 160 baud, pin E, open, 10K and shorted modes.\n'
+          'Coolant: the document\'s table is our table B from -30 C up (below it the document\n'
+          'reads -40 C at 253 counts, our table at 255).\n'
+          'Left out: oxygen sensor (N*4.44 mV); words 1 and 18 are not described.')

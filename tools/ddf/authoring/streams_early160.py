@@ -126,3 +126,20 @@ ship('A020', 'MFI4', 'FGHJK', A020, link=1, modes=3, frame=25,
           'Left out: coolant (the document gives no table), oxygen sensor (N*4.44 mV), rich/lean\n'
           'counter (difference wanted), mass air flow (no conversion given), base pulse width\n'
           '(the document asks for a difference of readings).')
+
+# DATA STREAM A49: 1982 closed-loop carburettor V8s (4.3 LV8, 5.0 LG4), pin D,
+# 20 bytes in the 10K and shorted modes.
+A049 = [
+    P(2), P(1), V(6, 77), V(10, 24), V(2, 72), V(29, 146), V(1, 35), V(29, 89), V(0, 0), V(0, 0),
+    C([13, 10, None, 8, 5, 4, 3, 1]),
+    C([40, 34, 29, 25, None, 18, None, None]),
+    C([60, 55, None, 46, 45, 43, 42, 41]),
+    B({0: (1, 19), 3: (3, 75), 4: (1, 69), 5: (7, 76), 7: (3, 23)}),
+    B({2: (1, 32), 3: (1, 68), 4: (3, 66), 5: (4, 3), 6: (4, 1)}),
+    B({0: (1, 10), 1: (1, 12), 2: (1, 31), 3: (1, 21), 5: (3, 59), 6: (1, 79)}),
+    V(0, 0), V(0, 0), V(29, 147), V(0, 0),
+]
+ship('A049', 'CLC1', 'C', A049, link=2, modes=3, frame=20,
+     note='DATA STREAM A49, 160 baud, pin D, 10K and shorted modes.\n'
+          'Left out: oxygen sensor (N*4.44 mV), M/C duty cycle (N/2.55), the second engine\n'
+          'speed and oxygen sensor words (repeats).')
