@@ -149,6 +149,8 @@ TEST_F(DdfTool, BadSourcesAreRefusedWithFileLineAndReason) {
         {"8192-baud link without a usable mode variant", replace("link 1", "link 3"),
          ":3: link type 3 or 4 needs mode variant 5 or 8"},
         {"no end", replace("end\n", ""), ":29: the file must end with: end"},
+        {"erase without a clear command", replace("erasable 0", "erasable 1"),
+         ":3: erasable needs an 8192-baud message set that sends the clear command"},
         {"16-bit code without its other byte", replace("value code 1 slot 1", "value code 47 slot 1"),
          ":19: byte 1: value code 47 reads the next byte, which must be a value byte"},
     };
