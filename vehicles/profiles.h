@@ -15,6 +15,7 @@ inline constexpr std::uint16_t kA143PromId = 0x2A3C;
 inline constexpr std::uint16_t kA140PromId = 0x3B17;
 inline constexpr std::uint16_t kA135PromId = 0x1D42;
 inline constexpr std::uint16_t kA028PromId = 0x0E6C;
+inline constexpr std::uint16_t kA138PromId = 0x5B08;
 inline constexpr std::uint16_t kA172PromId = 0x4A21;
 inline constexpr std::uint16_t kA217PromId = 0x1FC7;  // as in the captured 1994 truck
 
@@ -29,6 +30,7 @@ Bytes a028_frame(const EngineSnapshot& e, const TroubleCodes& codes, EcmMode mod
 Bytes a028_data(const EngineSnapshot& e, const TroubleCodes& codes);
 Bytes a135_f96_data(const EngineSnapshot& e);
 Bytes a135_f95_data(const EngineSnapshot& e, const TroubleCodes& codes);
+Bytes a138_data(const EngineSnapshot& e, const TroubleCodes& codes);
 Bytes a140_data(const EngineSnapshot& e, const TroubleCodes& codes);
 Bytes a172_data(const EngineSnapshot& e, const TroubleCodes& codes);
 Bytes a217_data(const EngineSnapshot& e, const TroubleCodes& codes);
@@ -42,6 +44,8 @@ std::unique_ptr<Bus8192> make_a143(std::uint64_t seed);
 std::unique_ptr<Bus8192> make_a028(std::uint64_t seed);
 // DATA STREAM A135: one-way messages 14 6B and F0 95 01 for a listening tester.
 std::unique_ptr<Bus8192> make_a135(std::uint64_t seed);
+// DATA STREAM A138: plain poll on identifier F4 on a masterless line, reply F4 91 01.
+std::unique_ptr<Bus8192> make_a138(std::uint64_t seed);
 // DATA STREAM A140: plain poll on identifier F4, the ECM's own traffic besides, with an air-bag module.
 std::unique_ptr<Bus8192> make_a140(std::uint64_t seed);
 // DATA STREAM A172: plain poll on identifier F4, mode 8 and 10, with an air-bag module.

@@ -24,6 +24,8 @@ const Entry kVehicles[] = {
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a028(seed); }},
     {"a135", "DATA STREAM A135: 1990-91 2.0 L TBI, 8192 baud messages to listen to",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a135(seed); }},
+    {"a138", "DATA STREAM A138: 1991-93 TBI trucks, 8192 baud plain poll on a masterless line",
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a138(seed); }},
     {"a140", "DATA STREAM A140: 1991-94 3.1 L PFI, 8192 baud plain poll, with air-bag module",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a140(seed); }},
     {"a172", "DATA STREAM A172: 1992-93 LT1, 8192 baud plain poll, with air-bag module",

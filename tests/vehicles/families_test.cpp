@@ -57,6 +57,20 @@ TEST(PlainPoll, ChatterOnAnIdleLineAndAnsweredPolls) {
     EXPECT_TRUE(b.tester.listen(ms(1500)).empty()) << "the ECM holds its own traffic while a tester polls";
 }
 
+TEST(PlainPoll, AMasterlessLineIsQuietUntilPolled) {
+    Bench b("a138");
+    EXPECT_TRUE(b.tester.listen(ms(1000)).empty());
+    const auto r = b.tester.exchange(kA140Poll);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->size(), 63u) << "F4 91 01, 59 data bytes, checksum";
+    EXPECT_TRUE(starts_with(*r, {0xF4, 0x91, 0x01}));
+    EXPECT_EQ(byte_sum(*r), 0u);
+    EXPECT_EQ(Bytes(r->begin() + 3, r->end() - 1),
+              vehicles::a138_data(b.bus.engine().at(b.last(true)->end), b.bus.engine().codes()));
+    b.tester.send({0xF4, 0x56, 0x00, 0xB6});
+    EXPECT_FALSE(b.tester.receive(ms(50))) << "mode 0 gets no answer";
+}
+
 TEST(PlainPoll, CodesAndValuesUseTheStreamFormulas) {
     Bench b("a140");
     b.bus.engine().codes().set(34);  // MAP low: MALFFLG2 bit 3
