@@ -143,3 +143,16 @@ ship('A049', 'CLC1', 'C', A049, link=2, modes=3, frame=20,
      note='DATA STREAM A49, 160 baud, pin D, 10K and shorted modes.\n'
           'Left out: oxygen sensor (N*4.44 mV), M/C duty cycle (N/2.55), the second engine\n'
           'speed and oxygen sensor words (repeats).')
+
+# DATA STREAM A66: 5.0 L closed-loop carburettor V8s (L69 1986-88, LG4 1988), pin D;
+# the A5 layout with its own codes and switch bits.
+A066 = list(A005)
+A066[10] = C([13, 11, None, 6, 5, 4, 3, 1])
+A066[11] = C([39, 34, 29, 25, None, 18, None, None])
+A066[12] = C([None, 55, 48, None, 45, 43, 42, 41])
+A066[13] = B({0: (1, 19), 3: (3, 75), 4: (1, 156), 5: (7, 76), 7: (3, 23)})
+A066[14] = B({3: (1, 68), 5: (4, 3), 6: (4, 1)})
+A066[15] = B({0: (1, 10), 1: (1, 12), 5: (4, 59), 6: (2, 79), 7: (1, 80)})
+ship('A066', 'CLC4', 'GHJ', A066, link=2, modes=3, frame=20,
+     note='DATA STREAM A66, 160 baud, pin D, 10K and shorted modes.\n'
+          'Left out: oxygen sensor (N*4.44 mV), rich/lean change counter (difference wanted).')
