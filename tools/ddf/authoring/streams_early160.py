@@ -156,3 +156,23 @@ A066[15] = B({0: (1, 10), 1: (1, 12), 5: (4, 59), 6: (2, 79), 7: (1, 80)})
 ship('A066', 'CLC4', 'GHJ', A066, link=2, modes=3, frame=20,
      note='DATA STREAM A66, 160 baud, pin D, 10K and shorted modes.\n'
           'Left out: oxygen sensor (N*4.44 mV), rich/lean change counter (difference wanted).')
+
+# DATA STREAM A43: 5.0 L closed-loop carburettor V8s (LV2, LG8) of 1988-90, pin D,
+# 25 bytes in the 10K and shorted modes.
+A043 = [
+    P(2), P(1), V(4, 18), V(10, 24), V(2, 72), V(0, 0),
+    B({3: (1, 43), 5: (1, 61), 6: (1, 33)}),
+    V(29, 89), V(0, 0), V(6, 53),
+    C([13, 11, None, 8, 5, 4, 3, 1]),
+    C([39, None, None, 25, None, 18, 142, None]),
+    C([None, 55, None, None, 44, 43, 42, None]),
+    B({0: (1, 19), 1: (3, 64), 3: (3, 75), 5: (7, 76), 7: (3, 23)}),
+    B({4: (1, 3), 5: (1, 7), 7: (3, 59)}),
+    B({1: (1, 68), 2: (1, 10), 3: (1, 12), 4: (1, 160), 7: (1, 21)}),
+    V(3, 78), V(1, 35), V(29, 147), V(0, 0), V(0, 0), V(6, 67), V(19, 49), V(0, 0), V(0, 0),
+]
+ship('A043', 'CLC5', 'JKL', A043, link=2, modes=3, frame=25,
+     note='DATA STREAM A43, 160 baud, pin D, 10K and shorted modes.\n'
+          'Left out: MAP (volts = 5.62 - N*.0196 has no code), oxygen sensor (N*4.44 mV),\n'
+          'crossover counts (difference wanted), spark advance (N*90/256 is not N*.353),\n'
+          'closed and part throttle duty cycles (no conversion given).')
