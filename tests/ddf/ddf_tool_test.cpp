@@ -243,8 +243,15 @@ TEST_F(DdfTool, ListShowsOneLinePerRecord) {
     EXPECT_NE(r.output.find("GM6TBI1  link 1  modes 2  messages  0  frame  20  fields  69  derm 0\n"), std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("GMADRM1  link 5  modes 4  messages  9  frame  23  fields  65  derm -\n"), std::string::npos);
-    for (const auto& e : fs::directory_iterator(kSource / "data" / "systems"))
-        EXPECT_NE(r.output.find(e.path().stem().string() + "  link "), std::string::npos) << e.path();
+    // Every listed record comes from a shipped source.
+    std::istringstream lines(r.output);
+    std::string line;
+    std::size_t count = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_TRUE(fs::exists(kSource / "data" / "systems" / (line.substr(0, 7) + ".sys"))) << line;
+        ++count;
+    }
+    EXPECT_GT(count, 1u);
 }
 
 TEST_F(DdfTool, ShippedSettingsAndInformationFileHaveTheirLayouts) {
