@@ -176,3 +176,10 @@ ship('A043', 'CLC5', 'JKL', A043, link=2, modes=3, frame=25,
           'Left out: MAP (volts = 5.62 - N*.0196 has no code), oxygen sensor (N*4.44 mV),\n'
           'crossover counts (difference wanted), spark advance (N*90/256 is not N*.353),\n'
           'closed and part throttle duty cycles (no conversion given).')
+
+# DATA STREAM A40: 2.8 L (LL2) and 3.1 L (LG6) throttle-body trucks of 1988-93, pin E:
+# the A33 layout without the clear-flood bit.
+A040 = list(A033)
+A040[14] = B({1: (3, 50), 2: (6, 17), 3: (3, 4), 4: (3, 14), 6: (7, 76), 7: (3, 23)})
+ship('A040', 'TBI7', 'JKLMNP', A040, link=1, modes=3, frame=20,
+     note='DATA STREAM A40, 160 baud, pin E, ALDL mode list. All fields shipped.')
