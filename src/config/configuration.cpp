@@ -93,22 +93,22 @@ void draw_configure_screen(Context& cx) {
 }
 
 void show_page_length(Context& cx) {
-    put_inverse_at(cx, 2, 61, format_decimal32(buffer(cx)[cfg::kPageLength]).data());
+    write_inverse_at(cx, 2, 61, format_decimal32(buffer(cx)[cfg::kPageLength]).data());
 }
 
 void show_data_dir(Context& cx) {
-    if (buffer(cx)[cfg::kDataDir] != 0) put_inverse_at(cx, 6, 22, buffer_text(cx, cfg::kDataDir));
+    if (buffer(cx)[cfg::kDataDir] != 0) write_inverse_at(cx, 6, 22, buffer_text(cx, cfg::kDataDir));
 }
 
 void show_subtitle(Context& cx) {
-    if (buffer(cx)[cfg::kSubtitle] != 0) put_inverse_at(cx, 9, 2, buffer_text(cx, cfg::kSubtitle));
+    if (buffer(cx)[cfg::kSubtitle] != 0) write_inverse_at(cx, 9, 2, buffer_text(cx, cfg::kSubtitle));
 }
 
 void show_configure_values(Context& cx) {
-    put_inverse_at(cx, 2, 14, buffer_text(cx, cfg::kVin));
+    write_inverse_at(cx, 2, 14, buffer_text(cx, cfg::kVin));
     show_page_length(cx);
-    put_inverse_at(cx, 4, 15, port_name(buffer(cx)[cfg::kVehiclePort]));
-    put_inverse_at(cx, 4, 54, port_name(buffer(cx)[cfg::kPrinterPort]));
+    write_inverse_at(cx, 4, 15, port_name(buffer(cx)[cfg::kVehiclePort]));
+    write_inverse_at(cx, 4, 54, port_name(buffer(cx)[cfg::kPrinterPort]));
     show_data_dir(cx);
     show_subtitle(cx);
 }
@@ -120,7 +120,7 @@ void choose_vehicle_port(Context& cx) {
                           kVehiclePortItems, std::min<u8>(buffer(cx)[cfg::kVehiclePort], 2));
     buffer(cx)[cfg::kVehiclePort] = v;
     cx.st.vehicle_port = v;
-    put_inverse_at(cx, 4, 15, port_name(v));
+    write_inverse_at(cx, 4, 15, port_name(v));
 }
 
 void choose_printer_port(Context& cx) {
@@ -129,7 +129,7 @@ void choose_printer_port(Context& cx) {
                           kPrinterPortItems, std::min<u8>(buffer(cx)[cfg::kPrinterPort], 4));
     buffer(cx)[cfg::kPrinterPort] = v;
     cx.st.printer_port = v;
-    put_inverse_at(cx, 4, 54, port_name(v));
+    write_inverse_at(cx, 4, 54, port_name(v));
 }
 
 // Starts a text dialog: prompt on row 24, the entry line on row 22 (and the
@@ -226,7 +226,7 @@ void enter_default_vin(Context& cx) {
             continue;
         }
         upper_case(vin, cfg::kVinLength);
-        put_inverse_at(cx, 2, 14, vin);
+        write_inverse_at(cx, 2, 14, vin);
         break;
     }
     cursor_normal(cx);

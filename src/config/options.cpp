@@ -102,12 +102,12 @@ void draw_options_screen(Context& cx) {
     put_string_at(cx, 12, 40, "Graphic Printer:");
     put_string_at(cx, 14, 1, "Sample Frequency Divisor:");
 
-    put_inverse_at(cx, 2, 19, kColourNames[background(st)]);
-    put_inverse_at(cx, 2, 58, kColourNames[foreground(st)]);
-    put_inverse_at(cx, 4, 8, st.sound_on ? "Enabled" : "Disabled");
-    put_inverse_at(cx, 4, 49, st.prompts_flash ? "Flashing" : "Steady");
-    put_inverse_at(cx, 6, 8, st.metric_units ? "Metric" : "English");
-    put_inverse_at(cx, 6, 54, st.update_rate ? "Normal" : "Fast");
+    write_inverse_at(cx, 2, 19, kColourNames[background(st)]);
+    write_inverse_at(cx, 2, 58, kColourNames[foreground(st)]);
+    write_inverse_at(cx, 4, 8, st.sound_on ? "Enabled" : "Disabled");
+    write_inverse_at(cx, 4, 49, st.prompts_flash ? "Flashing" : "Steady");
+    write_inverse_at(cx, 6, 8, st.metric_units ? "Metric" : "English");
+    write_inverse_at(cx, 6, 54, st.update_rate ? "Normal" : "Fast");
     show_capture_values(cx);
     st.direct_video = 0;
 }

@@ -37,14 +37,6 @@ u8 run_drawn_menu(Context& cx, const char* title, std::span<const SettingsMenuIt
     return run_menu(cx, menu);
 }
 
-int put_inverse_at(Context& cx, int row, int col, const char* text) {
-    const u8 saved = cx.st.inverse;
-    cx.st.inverse = 1;
-    const int n = put_string_at(cx, row, col, text);
-    cx.st.inverse = saved;
-    return n;
-}
-
 void clear_row(Context& cx, int row) {
     cx.st.cursor_row = static_cast<u8>(row);
     cx.st.cursor_col = 0;
@@ -55,17 +47,13 @@ void refuse_until_esc(Context& cx, const char* message) {
     show_error_wait_line(cx, message);
     beep(cx);
     while (read_key(cx).scan != platform::scan::kEsc) beep(cx);
-    const u8 row = cx.st.cursor_row, col = cx.st.cursor_col, inverse = cx.st.inverse;
-    cx.st.inverse = 1;
-    clear_row(cx, 24);
-    cx.st.inverse = inverse;
-    cx.st.cursor_row = row;
-    cx.st.cursor_col = col;
+    CursorKeeper keep(cx);
+    clear_row_24_inverse(cx);
 }
 
 void show_dialog_prompt(Context& cx, const char* text) {
     show_esc_exit_prompt(cx);
-    put_inverse_at(cx, 24, 10, text);
+    write_inverse_at(cx, 24, 10, text);
 }
 
 void draw_frame_row(Context& cx, int row, u8 left, u8 fill, u8 middle, u8 right) {

@@ -24,7 +24,6 @@ u8 run_settings_menu(Context& cx, const char* title, std::span<const SettingsMen
 u8 run_drawn_menu(Context& cx, const char* title, std::span<const SettingsMenuItem> items,
                   u8 initial);
 
-int put_inverse_at(Context& cx, int row, int col, const char* text);
 void clear_row(Context& cx, int row);
 // The message on the error line until Esc (every other key beeps), then a
 // blank prompt line.

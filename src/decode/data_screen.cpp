@@ -17,23 +17,6 @@ constexpr int kSlotsPerPage = 30;
 constexpr int kRowsPerColumn = 15;
 constexpr int kMarkColumn = 79;
 
-struct CursorKeeper {
-    explicit CursorKeeper(Context& c) : cx(c), row(c.st.cursor_row), col(c.st.cursor_col) {}
-    ~CursorKeeper() {
-        cx.st.cursor_row = row;
-        cx.st.cursor_col = col;
-    }
-    Context& cx;
-    u8 row, col;
-};
-
-void put_inverse(Context& cx, int row, int col, const char* text) {
-    const u8 saved = cx.st.inverse;
-    cx.st.inverse = 1;
-    put_string_at(cx, row, col, text);
-    cx.st.inverse = saved;
-}
-
 void blank_mark_rows(Context& cx, int first, int last) {
     for (int r = first; r <= last; ++r) put_string_at(cx, r, kMarkColumn, " ");
 }
@@ -49,7 +32,7 @@ void mark_more(Context& cx, int row) {
 
 void mark_page_two(Context& cx) {
     CursorKeeper keep(cx);
-    put_inverse(cx, 6, kMarkColumn, "\x18");
+    write_inverse_at(cx, 6, kMarkColumn, "\x18");
     mark_more(cx, 7);
     blank_mark_rows(cx, 16, 20);
     cx.st.page_two_marked = 1;
@@ -59,7 +42,7 @@ void mark_page_two(Context& cx) {
 void mark_page_one(Context& cx) {
     CursorKeeper keep(cx);
     mark_more(cx, 16);
-    put_inverse(cx, 20, kMarkColumn, "\x19");
+    write_inverse_at(cx, 20, kMarkColumn, "\x19");
     blank_mark_rows(cx, 6, 10);
     cx.st.second_page_exists = 1;
 }

@@ -16,19 +16,10 @@
 namespace korvex {
 namespace {
 
-void put_inverse(Context& cx, int row, int col, const char* text) {
-    cx.st.inverse = 1;
-    put_string_at(cx, row, col, text);
-    cx.st.inverse = 0;
-}
-
 void prompt(Context& cx, const char* text) {
-    cx.st.inverse = 1;
-    cx.st.cursor_row = 24;
-    clear_line(cx);
-    cx.st.inverse = 0;
+    clear_row_24_inverse(cx);
     show_command_prompt(cx);
-    put_inverse(cx, 24, 10, text);
+    write_inverse_at(cx, 24, 10, text);
 }
 
 bool confirmed(Context& cx) {
@@ -174,7 +165,7 @@ u8 exchange_command(Context& cx) {
                 clear_line(cx);
                 put_string_at(cx, 22, 0, "Exchange:");
                 show_esc_exit_prompt(cx);
-                put_inverse(cx, 24, 10, "SELECT FIRST DATA FIELD TO EXCHANGE");
+                write_inverse_at(cx, 24, 10, "SELECT FIRST DATA FIELD TO EXCHANGE");
                 u8 first = 0;
                 if (select_field(cx, false, first) != kSelectEnter) break;
                 st.marked_slots[0] = first;
@@ -183,7 +174,7 @@ u8 exchange_command(Context& cx) {
                     st.cursor_col = static_cast<u8>(cell->col);
                     blink_cells(cx, kNameCells);
                 }
-                put_inverse(cx, 24, 10, "SELECT SECOND DATA FIELD TO EXCHANGE");
+                write_inverse_at(cx, 24, 10, "SELECT SECOND DATA FIELD TO EXCHANGE");
                 u8 second = first;
                 if (select_field(cx, true, second) != kSelectEnter) break;
 

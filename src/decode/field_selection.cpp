@@ -42,15 +42,9 @@ void move_selection(Context& cx, u8& slot, int target) {
     toggle_bar(cx, slot);
 }
 
-void put_inverse(Context& cx, int row, int col, const char* text) {
-    cx.st.inverse = 1;
-    put_string_at(cx, row, col, text);
-    cx.st.inverse = 0;
-}
-
 void show_info_prompts(Context& cx) {
     put_string_at(cx, 22, 0, "INFO:");
-    put_inverse(cx, 24, 10, "SELECT DATA FIELD THEN PRESS \"Enter\"");
+    write_inverse_at(cx, 24, 10, "SELECT DATA FIELD THEN PRESS \"Enter\"");
 }
 
 std::string frame_row(u8 left, u8 fill, u8 right) {
@@ -75,12 +69,7 @@ bool show_field_information(Context& cx, u8 slot, u8 name_index) {
     put_string_at(cx, 2, 0, data_row().c_str());
     put_string_at(cx, 3, 0, frame_row(0xC8, 0xCD, 0xBC).c_str());
     put_string_at(cx, 2, 2, "Selected Data Field Information =>    ");
-    st.inverse = 1;
-    st.cursor_row = 24;
-    clear_line(cx);
-    put_string_at(cx, 24, 0, "PROGRAM STATUS:");
-    put_string_at(cx, 24, 16, "Searching...");
-    st.inverse = 0;
+    show_status_text(cx, "Searching...");
     put_string_at(cx, 2, 41, nth_text(cx, kFieldLongNames, name_index));
     st.units_drawn = 0;
     st.cursor_row = 2;
@@ -98,12 +87,7 @@ bool show_field_information(Context& cx, u8 slot, u8 name_index) {
         st.status = kStatusOk;
         return false;
     }
-    st.inverse = 1;
-    st.cursor_row = 24;
-    clear_line(cx);
-    put_string_at(cx, 24, 10, "Press any key to continue...");
-    st.inverse = 0;
-    show_command_prompt(cx);
+    show_continue_prompt(cx);
     hide_cursor(cx);
     read_key(cx);
     return true;
@@ -210,11 +194,11 @@ u8 info_command(Context& cx) {
         const u8 key = select_field(cx, continuing, slot);
         if (key != kSelectEnter) break;
         const u8 name_index = find_slot(cx, slot).value_or(0);
-        const u8 row = st.cursor_row, col = st.cursor_col;
-        show_field_information(cx, slot, name_index);
-        redraw_after_information(cx);
-        st.cursor_row = row;
-        st.cursor_col = col;
+        {
+            CursorKeeper keep(cx);
+            show_field_information(cx, slot, name_index);
+            redraw_after_information(cx);
+        }
         toggle_bar(cx, slot);
         continuing = true;
     }

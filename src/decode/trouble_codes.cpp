@@ -59,12 +59,7 @@ void draw_code_display(Context& cx, bool history) {
     put_string_at(cx, 8, 0, "Code");
     put_string_at(cx, 8, 14, "Description");
 
-    st.inverse = 1;
-    st.cursor_row = 24;
-    clear_line(cx);
-    put_string_at(cx, 24, 10, "Press any key to continue...");
-    st.inverse = 0;
-    show_command_prompt(cx);
+    show_continue_prompt(cx);
 
     const u8 count = history ? st.history_code_count : st.current_code_count;
     const auto& codes = history ? st.history_codes : st.current_codes;

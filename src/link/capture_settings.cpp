@@ -11,7 +11,7 @@ namespace korvex {
 namespace {
 
 void put_number_inverse_at(Context& cx, int row, int col, u32 value) {
-    put_inverse_at(cx, row, col, format_decimal32(value).data());
+    write_inverse_at(cx, row, col, format_decimal32(value).data());
 }
 
 struct NumberDialog {
@@ -37,7 +37,7 @@ bool run_number_dialog(Context& cx, const NumberDialog& d, Check check, u32& val
     bool accepted = false;
     for (;;) {
         show_esc_exit_prompt(cx);
-        put_inverse_at(cx, 24, 10, d.prompt);
+        write_inverse_at(cx, 24, 10, d.prompt);
         if (d.example_line) {
             clear_row(cx, 23);
             put_string_at(
@@ -99,10 +99,10 @@ void show_capture_values(Context& cx) {
     put_number_inverse_at(cx, 10, 57, st.frame_capacity);
     put_number_inverse_at(cx, 8, 24, st.prestore_length);
     put_number_inverse_at(cx, 8, 55, st.record_length);
-    put_inverse_at(cx, 10, 17, kTriggerSourceTexts[st.trigger_source & 3]);
-    const int n = put_inverse_at(cx, 12, 18, format_decimal32(st.capture_paragraphs * 16u).data());
+    write_inverse_at(cx, 10, 17, kTriggerSourceTexts[st.trigger_source & 3]);
+    const int n = write_inverse_at(cx, 12, 18, format_decimal32(st.capture_paragraphs * 16u).data());
     put_string_at(cx, 12, 18 + n, " bytes");
-    put_inverse_at(cx, 12, 57, st.graphic_printer == 0 ? "Epson" : "HP LaserJet");
+    write_inverse_at(cx, 12, 57, st.graphic_printer == 0 ? "Epson" : "HP LaserJet");
     put_number_inverse_at(cx, 14, 27, st.sample_divisor);
 }
 

@@ -111,29 +111,21 @@ void report_error(Context& cx) {
         case K::kWaitName:
             break;
     }
-    const u8 row = st.cursor_row, col = st.cursor_col;
+    CursorKeeper keep(cx);
     const int shown_row = cx.pf.video.cursor_row(), shown_col = cx.pf.video.cursor_col();
     show_error_wait_line(cx, entry.message);
     if (entry.kind == K::kWaitName) {
-        const u8 saved_quiet = st.quiet, saved_inverse = st.inverse;
+        const u8 saved_quiet = st.quiet;
         st.quiet = 0;
-        st.inverse = 1;
         int len = 0;
         while (entry.message[len] != '\0') ++len;
         st.current_filename.back() = '\0';
-        put_string_at(cx, 24, 8 + len + 1, st.current_filename.data());
+        write_inverse_at(cx, 24, 8 + len + 1, st.current_filename.data());
         st.quiet = saved_quiet;
-        st.inverse = saved_inverse;
         hide_cursor(cx);
     }
     wait_for_esc(cx);
-    const u8 saved_inverse = st.inverse;
-    st.inverse = 1;
-    st.cursor_row = 24;
-    clear_line(cx);
-    st.inverse = saved_inverse;
-    st.cursor_row = row;
-    st.cursor_col = col;
+    clear_row_24_inverse(cx);
     cx.pf.video.set_cursor(shown_row, shown_col);
     st.status = kStatusCancelled;
 }

@@ -99,10 +99,8 @@ bool page_key(Context& cx, u8 key_scan) {
     }
     if (page != st.data_page) {
         st.data_page = page;
-        const u8 row = st.cursor_row, col = st.cursor_col;
+        CursorKeeper keep(cx);
         redraw_data_screen(cx);
-        st.cursor_row = row;
-        st.cursor_col = col;
     }
     return true;
 }
@@ -157,10 +155,7 @@ void begin_filename_entry(Context& cx) {
     clear_name(cx);
     start_entry_line(cx);
     show_esc_exit_prompt(cx);
-    const u8 saved = cx.st.inverse;
-    cx.st.inverse = 1;
-    put_string_at(cx, 24, 10, "ENTER FILENAME THEN PRESS \"Enter\"");
-    cx.st.inverse = saved;
+    write_inverse_at(cx, 24, 10, "ENTER FILENAME THEN PRESS \"Enter\"");
 }
 
 u8 finish_filename_entry(Context& cx, bool cancelled) {
@@ -188,10 +183,7 @@ void show_pick(Context& cx, int index) {
     for (int i = 0; i < 8 && entry[i] != 0; ++i)
         cx.st.current_filename[i] = static_cast<char>(entry[i]);
     start_entry_line(cx);
-    const u8 saved = cx.st.inverse;
-    cx.st.inverse = 1;
-    put_string_at(cx, kNameRow, kNameCol, cx.st.current_filename.data());
-    cx.st.inverse = saved;
+    write_inverse_at(cx, kNameRow, kNameCol, cx.st.current_filename.data());
     hide_cursor(cx);
 }
 
@@ -224,7 +216,7 @@ bool is_filename_char(u8 ch) {
 
 u8 run_menu(Context& cx, const MenuBar& menu) {
     auto& st = cx.st;
-    const u8 saved_row = st.cursor_row, saved_col = st.cursor_col;
+    CursorKeeper keep(cx);
     const u8 last = static_cast<u8>(std::min<int>(menu.last_index, kMaxMenuItems - 1));
     u8 item = std::min(menu.initial_item, last);
     bool chosen = false;
@@ -237,13 +229,11 @@ u8 run_menu(Context& cx, const MenuBar& menu) {
             const platform::Key key = st.remote_button == 1 ? remote_poll(cx) : read_key(cx);
             if (st.menu_paging == 1 && page_key(cx, key.scan)) continue;
             if (st.menu_stepping == 1 && (key.scan == scan::kUp || key.scan == scan::kDown)) {
-                const u8 row = st.cursor_row, col = st.cursor_col;
+                CursorKeeper keep_step(cx);
                 if (key.scan == scan::kUp)
                     step_newer(cx);
                 else
                     step_older(cx);
-                st.cursor_row = row;
-                st.cursor_col = col;
                 continue;
             }
             int hit = -1;
@@ -278,8 +268,6 @@ u8 run_menu(Context& cx, const MenuBar& menu) {
     // Every selection switches the button's lamp off.
     cx.pf.machine.out8(st.remote_control_port, 0);
     st.remote_button = st.remote_button == 2 ? 1 : 0;
-    st.cursor_row = saved_row;
-    st.cursor_col = saved_col;
     return item;
 }
 
@@ -361,23 +349,18 @@ u8 enter_filename_with_list(Context& cx) {
 
 u8 confirm_overwrite(Context& cx) {
     auto& st = cx.st;
-    const u8 row = st.cursor_row, col = st.cursor_col;
+    CursorKeeper keep(cx);
     const int shown_row = cx.pf.video.cursor_row(), shown_col = cx.pf.video.cursor_col();
     save_bottom_rows(cx);
     clear_row(cx, 22);
     put_string_at(cx, 22, 0, kFileExistsMenu.title);
     clear_row(cx, 23);
     show_attention(cx);
-    const u8 saved = st.inverse;
-    st.inverse = 1;
-    put_string_at(cx, 24, 12, "FILE BY THIS NAME ALREADY EXISTS");
-    st.inverse = saved;
+    write_inverse_at(cx, 24, 12, "FILE BY THIS NAME ALREADY EXISTS");
     beep(cx);
     const u8 item = run_menu(cx, kFileExistsMenu);
     st.status = item == 1 ? kStatusOk : kStatusCancelled;
     restore_bottom_rows(cx);
-    st.cursor_row = row;
-    st.cursor_col = col;
     cx.pf.video.set_cursor(shown_row, shown_col);
     return st.status;
 }

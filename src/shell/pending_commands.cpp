@@ -9,13 +9,7 @@ namespace korvex::pending {
 u8 show_information_file(Context& cx) {
     auto& st = cx.st;
     clear_screen(cx);
-    const u8 saved = st.inverse;
-    st.inverse = 1;
-    st.cursor_row = 24;
-    clear_line(cx);
-    put_string_at(cx, 24, 0, "PROGRAM STATUS:");
-    put_string_at(cx, 24, 16, "Loading Information File...");
-    st.inverse = saved;
+    show_status_text(cx, "Loading Information File...");
     set_current_filename(cx, "KVXINFO.TXT");
     st.quiet = 0;
     st.status = platform::dos_error::kFileNotFound;

@@ -33,13 +33,6 @@ void select_video_mode(Context& cx) {
     cx.st.attr = 0x07;
 }
 
-void put_inverse_at(Context& cx, int row, int col, const char* text) {
-    const u8 saved = cx.st.inverse;
-    cx.st.inverse = 1;
-    put_string_at(cx, row, col, text);
-    cx.st.inverse = saved;
-}
-
 [[noreturn]] void not_enough_memory(Context& cx) {
     select_video_mode(cx);
     clear_screen(cx);
@@ -163,7 +156,7 @@ void show_title_screen(Context& cx) {
     auto& st = cx.st;
     st.direct_video = 1;
     put_string_at(cx, 8, 33, "KORVEX Plus (R)");
-    put_inverse_at(cx, 10, 15, " The Diagnostic Interface for Automotive Computers ");
+    write_inverse_at(cx, 10, 15, " The Diagnostic Interface for Automotive Computers ");
     put_string_at(cx, 12, 29, "     Version 2.85      ");
     st.blink = 1;
     put_string_at(cx, 19, 27, "(Press any key to continue)");
@@ -174,7 +167,7 @@ void show_title_screen(Context& cx) {
 }
 
 void show_start_menu(Context& cx) {
-    put_inverse_at(cx, 5, 33, " SELECT OPTION ");
+    write_inverse_at(cx, 5, 33, " SELECT OPTION ");
     put_string_at(cx, 7, 24, "1) SAFETY & GENERAL INFORMATION ");
     put_string_at(cx, 9, 24, "2) BEGIN GENERAL MOTORS SERVICE MODE");
     put_string_at(cx, 11, 24, "3) EXIT THIS PROGRAM");

@@ -29,31 +29,6 @@ int write_text(Context& cx, const char* text, bool keep_attr) {
     return n;
 }
 
-void write_inverse_at(Context& cx, int row, int col, const char* text) {
-    const u8 saved = cx.st.inverse;
-    cx.st.inverse = 1;
-    put_string_at(cx, row, col, text);
-    cx.st.inverse = saved;
-}
-
-void clear_row_24_inverse(Context& cx) {
-    const u8 saved = cx.st.inverse;
-    cx.st.inverse = 1;
-    cx.st.cursor_row = 24;
-    clear_line(cx);
-    cx.st.inverse = saved;
-}
-
-struct CursorKeeper {
-    explicit CursorKeeper(Context& c) : cx(c), row(c.st.cursor_row), col(c.st.cursor_col) {}
-    ~CursorKeeper() {
-        cx.st.cursor_row = row;
-        cx.st.cursor_col = col;
-    }
-    Context& cx;
-    u8 row, col;
-};
-
 void show_error_common(Context& cx, const char* text) {
     const u8 saved_quiet = cx.st.quiet;
     cx.st.quiet = 0;
@@ -103,6 +78,22 @@ int put_string_at(Context& cx, int row, int col, const char* text) {
     cx.st.cursor_row = static_cast<u8>(row);
     cx.st.cursor_col = static_cast<u8>(col);
     return put_string(cx, text);
+}
+
+int write_inverse_at(Context& cx, int row, int col, const char* text) {
+    const u8 saved = cx.st.inverse;
+    cx.st.inverse = 1;
+    const int n = put_string_at(cx, row, col, text);
+    cx.st.inverse = saved;
+    return n;
+}
+
+void clear_row_24_inverse(Context& cx) {
+    const u8 saved = cx.st.inverse;
+    cx.st.inverse = 1;
+    cx.st.cursor_row = 24;
+    clear_line(cx);
+    cx.st.inverse = saved;
 }
 
 void set_cursor(Context& cx) {
@@ -215,6 +206,18 @@ void show_program_status(Context& cx) {
     clear_row_24_inverse(cx);
     write_inverse_at(cx, 24, 0, "PROGRAM STATUS:");
     write_inverse_at(cx, 24, 56, "PRESS \"Esc\" TO TERMINATE");
+}
+
+void show_status_text(Context& cx, const char* text) {
+    clear_row_24_inverse(cx);
+    write_inverse_at(cx, 24, 0, "PROGRAM STATUS:");
+    write_inverse_at(cx, 24, 16, text);
+}
+
+void show_continue_prompt(Context& cx) {
+    clear_row_24_inverse(cx);
+    write_inverse_at(cx, 24, 10, "Press any key to continue...");
+    show_command_prompt(cx);
 }
 
 void show_error_line(Context& cx, const char* text) {

@@ -17,6 +17,23 @@ int put_string(Context& cx, const char* text);
 int put_text_only(Context& cx, const char* text);
 // Convenience: move the cursor, then put_string.
 int put_string_at(Context& cx, int row, int col, const char* text);
+// put_string_at in inverse; the inverse flag is left as it was.
+int write_inverse_at(Context& cx, int row, int col, const char* text);
+// Row 24 blanked in inverse; the cursor is left on row 24.
+void clear_row_24_inverse(Context& cx);
+
+// Puts the cursor position (cursor_row, cursor_col) back when the scope ends.
+struct CursorKeeper {
+    explicit CursorKeeper(Context& c) : cx(c), row(c.st.cursor_row), col(c.st.cursor_col) {}
+    ~CursorKeeper() {
+        cx.st.cursor_row = row;
+        cx.st.cursor_col = col;
+    }
+    CursorKeeper(const CursorKeeper&) = delete;
+    CursorKeeper& operator=(const CursorKeeper&) = delete;
+    Context& cx;
+    u8 row, col;
+};
 
 void set_cursor(Context& cx);
 void hide_cursor(Context& cx);
@@ -35,6 +52,10 @@ void show_menu_prompt(Context& cx);
 void show_esc_exit_prompt(Context& cx);
 void show_attention(Context& cx);
 void show_program_status(Context& cx);
+// "PROGRAM STATUS:" and text at column 16 on a cleared inverse row 24.
+void show_status_text(Context& cx, const char* text);
+// "Press any key to continue..." on a cleared inverse row 24, with the command prompt.
+void show_continue_prompt(Context& cx);
 void show_error_line(Context& cx, const char* text);
 void show_error_wait_line(Context& cx, const char* text);
 void draw_data_frame(Context& cx);

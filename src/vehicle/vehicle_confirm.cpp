@@ -61,12 +61,6 @@ void invert_box(Context& cx, u8 index) {
     }
 }
 
-void inverse_text_at(Context& cx, int row, int col, const char* text) {
-    cx.st.inverse = 1;
-    put_string_at(cx, row, col, text);
-    cx.st.inverse = 0;
-}
-
 }  // namespace
 
 void set_profile_texts(Context& cx, u8 make_index, u8 displacement_number) {
@@ -98,7 +92,7 @@ void draw_vehicle_box(Context& cx, int row, const char* make_label, u8 make_inde
 
 u8 choose_engine(Context& cx, u8& chosen) {
     show_esc_exit_prompt(cx);
-    inverse_text_at(cx, 24, 10, "USE \x18\x19 ARROW KEYS TO SELECT THEN PRESS \"Enter\"");
+    write_inverse_at(cx, 24, 10, "USE \x18\x19 ARROW KEYS TO SELECT THEN PRESS \"Enter\"");
     chosen = 0;
     invert_box(cx, chosen);
     hide_cursor(cx);
@@ -169,7 +163,7 @@ void show_matching_notices(Context& cx, std::span<const SystemNotice> notices) {
         if (!notice_applies(notice, id, st.vin[7])) continue;
         clear_screen(cx);
         st.direct_video = 1;
-        inverse_text_at(cx, 1, 12, notice.title);
+        write_inverse_at(cx, 1, 12, notice.title);
         for (std::size_t i = 0; i < notice.line_count; ++i)
             put_string_at(cx, static_cast<int>(4 + i), 0, notice.lines[i]);
         st.blink = 1;

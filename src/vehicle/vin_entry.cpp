@@ -69,19 +69,9 @@ constexpr std::string_view kScanChars =
     "ZXCVBNM"sv;            // 2Ch..32h
 static_assert(kScanChars.size() == 0x33 - 0x02);
 
-void inverse_text_at(Context& cx, int row, int col, const char* text) {
-    cx.st.inverse = 1;
-    put_string_at(cx, row, col, text);
-    cx.st.inverse = 0;
-}
-
 void show_entry_prompt(Context& cx, const char* text) {
-    cx.st.inverse = 1;
-    cx.st.cursor_row = 24;
-    cx.st.cursor_col = 0;
-    clear_line(cx);
-    cx.st.inverse = 0;
-    inverse_text_at(cx, 24, 10, text);
+    clear_row_24_inverse(cx);
+    write_inverse_at(cx, 24, 10, text);
     show_command_prompt(cx);
 }
 
