@@ -26,3 +26,18 @@ ship('A160', 'TRB1', 'MNP', A160, link=5, modes=4, messages=0, frame=63,
           'wanted), spark advance (N*90/256), baro volts (N/102), TREF, crank A/F, EGR percent\n'
           '(N/10), air flow (N*4 g/s), TCC delay, EGR tip-in timer, base desired boost and\n'
           'the unnamed correction bytes.')
+
+# DATA STREAM A26: 2.0 L turbo port injection (LT3) of 1987-90, the same ECM family
+# and 63-byte list as A160, with a 16-bit vehicle speed, baro volts and a fan bit.
+A026 = list(A160)
+A026[12] = V(0, 0)
+A026[27] = V(29, 147)
+A026[61] = B({0: (1, 39), 7: (1, 68)})
+A026_NOTE = ('DATA STREAM A26, 8192 baud, heartbeat poll F0 56 01 B9, reply F0 95 01 + 63 bytes.\n'
+             'Left out: coolant and start-up coolant (.75N-40), vehicle speed (16-bit MPH/256 has\n'
+             'no code), reference period, pulse widths and running time (no exact code), oxygen\n'
+             'sensor (N*4.44 mV), cross counts (difference wanted), spark advance (N*90/256), TREF,\n'
+             'crank A/F, EGR percent (N/10), air flow (N*4 g/s), TCC delay, EGR tip-in timer,\n'
+             'base desired boost and the unnamed correction bytes.')
+ship('A026', 'TRB2', 'HJKL', A026, link=5, modes=4, messages=0, frame=63,
+     codes={'H': 'PFI1', 'J': 'PFI4'}, note=A026_NOTE)
