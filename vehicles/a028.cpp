@@ -70,10 +70,8 @@ public:
         if (!locked_ && !(t >= listen_from_ && t <= listen_until_)) return;
         locked_ = true;
         next_ = ~0ull;
-        Bytes r = {0x80, 0x95, 0x01};
-        const Bytes d = a028_data(bus.engine().at(t), bus.engine().codes());
-        r.insert(r.end(), d.begin(), d.end());
-        send_reply(bus, std::move(r), t, kTurnaround);
+        send_reply(bus, with_data({0x80, 0x95, 0x01}, a028_data(bus.engine().at(t), bus.engine().codes())), t,
+                   kTurnaround);
     }
     std::uint64_t next_event() const override { return next_; }
     void event(Bus8192& bus, std::uint64_t t) override {

@@ -35,10 +35,7 @@ std::unique_ptr<BusModule> make_air_bag_module(Bus8192& bus) {
     TroubleCodes* codes = bus.air_bag_codes();
     std::vector<Reaction> reactions;
     reactions.push_back({kPoll, Action::kReply, [codes](std::uint64_t) {
-                             Bytes m = {0xFA, 0x6D, 0x01};
-                             const Bytes d = a125_data(*codes);
-                             m.insert(m.end(), d.begin(), d.end());
-                             return m;
+                             return with_data({0xFA, 0x6D, 0x01}, a125_data(*codes));
                          }});
     reactions.push_back({kClear, Action::kClearCodes, nullptr});
     return std::make_unique<ScriptedModule>(std::vector<Chatter>{}, std::move(reactions), codes, kTurnaround);

@@ -113,16 +113,10 @@ std::unique_ptr<Bus8192> make_a135(std::uint64_t seed) {
     auto bus = std::make_unique<Bus8192>("a135", seed);
     Bus8192* b = bus.get();
     auto f96 = [b](std::uint64_t t) {
-        Bytes m = {0x14, 0x6B};
-        const Bytes d = a135_f96_data(b->engine().at(t));
-        m.insert(m.end(), d.begin(), d.end());
-        return with_checksum(m);
+        return with_checksum(with_data({0x14, 0x6B}, a135_f96_data(b->engine().at(t))));
     };
     auto f95 = [b](std::uint64_t t) {
-        Bytes m = {0xF0, 0x95, 0x01};
-        const Bytes d = a135_f95_data(b->engine().at(t), b->engine().codes());
-        m.insert(m.end(), d.begin(), d.end());
-        return with_checksum(m);
+        return with_checksum(with_data({0xF0, 0x95, 0x01}, a135_f95_data(b->engine().at(t), b->engine().codes())));
     };
     std::vector<Chatter> chatter = {
         {{}, kF96Period, counts_ms(40), false, false, f96},

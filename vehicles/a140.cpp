@@ -121,10 +121,7 @@ std::unique_ptr<Bus8192> make_a140(std::uint64_t seed) {
     reactions.push_back({kSilence, Action::kSilence, nullptr, true});
     reactions.push_back({kClear, Action::kClearCodes, nullptr, true});
     reactions.push_back({kPoll, Action::kReply, [b](std::uint64_t t) {
-                             Bytes m = {0xF4, 0x95, 0x01};
-                             const Bytes d = a140_data(b->engine().at(t), b->engine().codes());
-                             m.insert(m.end(), d.begin(), d.end());
-                             return m;
+                             return with_data({0xF4, 0x95, 0x01}, a140_data(b->engine().at(t), b->engine().codes()));
                          }});
     bus->add_module(std::make_unique<ScriptedModule>(std::move(chatter), std::move(reactions), &b->engine().codes(),
                                                      kTurnaround));

@@ -84,10 +84,7 @@ std::unique_ptr<Bus8192> make_a143(std::uint64_t seed) {
     std::vector<Reaction> reactions;
     reactions.push_back({kPresencePoll, Action::kIgnore, nullptr});
     reactions.push_back({kPoll, Action::kReply, [b](std::uint64_t t) {
-                             Bytes m = {0xF0, 0x99, 0x01};
-                             const Bytes d = a143_data(b->engine().at(t), b->engine().codes());
-                             m.insert(m.end(), d.begin(), d.end());
-                             return m;
+                             return with_data({0xF0, 0x99, 0x01}, a143_data(b->engine().at(t), b->engine().codes()));
                          }});
     bus->add_module(std::make_unique<ScriptedModule>(std::move(chatter), std::move(reactions), &b->engine().codes(),
                                                      kTurnaround));

@@ -104,10 +104,7 @@ std::unique_ptr<Bus8192> make_a258(std::uint64_t seed) {
     reactions.push_back({kSilence, Action::kSilence, nullptr, true});
     reactions.push_back({kClear, Action::kClearCodes, nullptr, true});
     reactions.push_back({kPoll, Action::kReply, [b](std::uint64_t t) {
-                             Bytes m = {0xE4, 0x99, 0x01};
-                             const Bytes d = a258_data(b->engine().at(t), b->engine().codes());
-                             m.insert(m.end(), d.begin(), d.end());
-                             return m;
+                             return with_data({0xE4, 0x99, 0x01}, a258_data(b->engine().at(t), b->engine().codes()));
                          }});
     bus->add_module(std::make_unique<ScriptedModule>(std::move(chatter), std::move(reactions), &b->engine().codes(),
                                                      kTurnaround));

@@ -97,10 +97,7 @@ std::unique_ptr<Bus8192> make_a274(std::uint64_t seed) {
     std::vector<Reaction> reactions;
     reactions.push_back({kSilence, Action::kSilence, nullptr, true});
     reactions.push_back({kPoll, Action::kReply, [b](std::uint64_t t) {
-                             Bytes m = {0xF4, 0x92, 0x01};
-                             const Bytes d = a274_data(b->engine().at(t), b->engine().codes());
-                             m.insert(m.end(), d.begin(), d.end());
-                             return m;
+                             return with_data({0xF4, 0x92, 0x01}, a274_data(b->engine().at(t), b->engine().codes()));
                          }});
     reactions.push_back({kClear, Action::kClearCodes, nullptr, true});
     bus->add_module(std::make_unique<ScriptedModule>(std::move(chatter), std::move(reactions), &b->engine().codes(),

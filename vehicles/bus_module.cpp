@@ -11,6 +11,11 @@ Bytes with_checksum(Bytes body) {
     return body;
 }
 
+Bytes with_data(Bytes header, const Bytes& data) {
+    header.insert(header.end(), data.begin(), data.end());
+    return header;
+}
+
 void send_reply(Bus8192& bus, Bytes body, std::uint64_t t, std::uint64_t turnaround) {
     const FaultPlan& f = bus.faults();
     if (bus.rng().chance(f.drop_reply_rate)) return;

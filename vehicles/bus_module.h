@@ -15,6 +15,8 @@ inline constexpr std::uint64_t counts_ms(double ms) { return static_cast<std::ui
 
 // The message with its checksum appended.
 Bytes with_checksum(Bytes body);
+// A reply body: the header bytes, then the data.
+Bytes with_data(Bytes header, const Bytes& data);
 
 // Answers a request heard at t with `body` (checksum added) after the
 // turnaround, as the bus's fault plan lets it: dropped, late, with another
