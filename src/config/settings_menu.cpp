@@ -1,7 +1,6 @@
 #include "config/settings_menu.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "decode/data_screen.h"
@@ -56,15 +55,6 @@ void show_dialog_prompt(Context& cx, const char* text) {
     write_inverse_at(cx, 24, 10, text);
 }
 
-void draw_frame_row(Context& cx, int row, u8 left, u8 fill, u8 middle, u8 right) {
-    char line[80];
-    line[0] = static_cast<char>(left);
-    std::memset(line + 1, fill, 77);
-    if (middle != 0) line[39] = static_cast<char>(middle);
-    line[78] = static_cast<char>(right);
-    line[79] = '\0';
-    put_string_at(cx, row, 0, line);
-}
 
 void back_to_data_screen(Context& cx) {
     clear_screen(cx);

@@ -1,6 +1,5 @@
 // Small helpers shared by the Configure and Options screens: their bar menus
-// as rows of items, inverse texts, the error line that waits for Esc, and the
-// frame lines of the settings screens.
+// as rows of items and the error line that waits for Esc.
 #pragma once
 
 #include <span>
@@ -30,10 +29,6 @@ void clear_row(Context& cx, int row);
 void refuse_until_esc(Context& cx, const char* message);
 // The dialog prompt on row 24: the Esc prompt and the text at column 10 in inverse.
 void show_dialog_prompt(Context& cx, const char* text);
-
-// One row of a settings frame: left, fill, middle (0 for none) and right
-// characters over columns 0 to 78, the middle at column 39.
-void draw_frame_row(Context& cx, int row, u8 left, u8 fill, u8 middle, u8 right);
 
 // The usual return to the data screen after a command.
 void back_to_data_screen(Context& cx);

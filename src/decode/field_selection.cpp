@@ -1,7 +1,5 @@
 #include "decode/field_selection.h"
 
-#include <string>
-
 #include "decode/data_screen.h"
 #include "decode/field_names.h"
 #include "decode/frame_layout.h"
@@ -47,27 +45,15 @@ void show_info_prompts(Context& cx) {
     write_inverse_at(cx, 24, 10, "SELECT DATA FIELD THEN PRESS \"Enter\"");
 }
 
-std::string frame_row(u8 left, u8 fill, u8 right) {
-    std::string s(79, static_cast<char>(fill));
-    s.front() = static_cast<char>(left);
-    s.back() = static_cast<char>(right);
-    return s;
-}
-
-std::string data_row() {
-    std::string half = " " + std::string(28, '.') + std::string(9, ' ');
-    return "\xBA" + half + "\xB3" + half + "\xBA";
-}
-
 // The field information screen; false when the description cannot be shown.
 bool show_field_information(Context& cx, u8 slot, u8 name_index) {
     auto& st = cx.st;
     clear_screen(cx);
     st.direct_video = 1;
     put_string_at(cx, 0, 23, "KORVEX SYSTEM INFORMATION DISPLAY");
-    put_string_at(cx, 1, 0, frame_row(0xC9, 0xCD, 0xBB).c_str());
-    put_string_at(cx, 2, 0, data_row().c_str());
-    put_string_at(cx, 3, 0, frame_row(0xC8, 0xCD, 0xBC).c_str());
+    draw_frame_row(cx, 1, 0xC9, 0xCD, 0, 0xBB);
+    draw_data_row(cx, 2);
+    draw_frame_row(cx, 3, 0xC8, 0xCD, 0, 0xBC);
     put_string_at(cx, 2, 2, "Selected Data Field Information =>    ");
     show_status_text(cx, "Searching...");
     put_string_at(cx, 2, 41, nth_text(cx, kFieldLongNames, name_index));

@@ -1,7 +1,5 @@
 #include "decode/trouble_codes.h"
 
-#include <string>
-
 #include "decode/data_screen.h"
 #include "shell/menu.h"
 #include "shell/screen.h"
@@ -44,18 +42,11 @@ void draw_code_display(Context& cx, bool history) {
         st.cursor_col = 0;
         clear_line(cx);
     }
-    std::string line(79, '\xCD');
-    line[0] = '\xCC';
-    line[39] = '\xCF';
-    line[78] = '\xB9';
-    put_string_at(cx, 5, 0, line.c_str());
+    draw_frame_row(cx, 5, 0xCC, 0xCD, 0xCF, 0xB9);
     put_string_at(cx, 6, 0, "\xBA");
     put_string_at(cx, 6, 30, history ? "HISTORY CODE DISPLAY" : "TROUBLE CODE DISPLAY");
     put_string_at(cx, 6, 78, "\xBA");
-    std::string bottom(79, '\xCD');
-    bottom[0] = '\xC8';
-    bottom[78] = '\xBC';
-    put_string_at(cx, 7, 0, bottom.c_str());
+    draw_frame_row(cx, 7, 0xC8, 0xCD, 0, 0xBC);
     put_string_at(cx, 8, 0, "Code");
     put_string_at(cx, 8, 14, "Description");
 

@@ -234,30 +234,19 @@ void show_error_wait_line(Context& cx, const char* text) {
     hide_cursor(cx);
 }
 
-void draw_data_frame(Context& cx) {
-    CursorKeeper keep(cx);
-    cx.st.codes_notice_shown = 0;  // the bottom line below covers the notice
-    cx.st.direct_video = 1;
-    put_string_at(cx, 0, 37, "KORVEX+");
+void draw_frame_row(Context& cx, int row, u8 left, u8 fill, u8 middle, u8 right) {
     char line[80];
-    auto make = [&](u8 left, u8 fill, u8 mid, u8 right) {
-        line[0] = static_cast<char>(left);
-        std::memset(line + 1, fill, 38);
-        line[39] = static_cast<char>(mid);
-        std::memset(line + 40, fill, 38);
-        line[78] = static_cast<char>(right);
-        line[79] = '\0';
-    };
-    make(0xC9, 0xCD, 0xD1, 0xBB);
-    put_string_at(cx, 1, 0, line);
-    make(0xBA, ' ', 0xB3, 0xBA);
-    put_string_at(cx, 2, 0, line);
-    put_string_at(cx, 4, 0, line);
-    make(0xC7, 0xC4, 0xC5, 0xB6);
-    put_string_at(cx, 3, 0, line);
-    make(0xCC, 0xCD, 0xD8, 0xB9);
-    put_string_at(cx, 5, 0, line);
+    line[0] = static_cast<char>(left);
+    std::memset(line + 1, fill, 77);
+    if (middle != 0) line[39] = static_cast<char>(middle);
+    line[78] = static_cast<char>(right);
+    line[79] = '\0';
+    put_string_at(cx, row, 0, line);
+}
+
+void draw_data_row(Context& cx, int row) {
     // BAh, then twice (a blank, 28 dots, 9 blanks) separated by B3h, then BAh.
+    char line[80];
     char half[39];
     half[0] = ' ';
     std::memset(half + 1, '.', 28);
@@ -268,9 +257,21 @@ void draw_data_frame(Context& cx) {
     std::memcpy(line + 40, half, 38);
     line[78] = static_cast<char>(0xBA);
     line[79] = '\0';
-    for (int r = 6; r <= 20; ++r) put_string_at(cx, r, 0, line);
-    make(0xC8, 0xCD, 0xCF, 0xBC);
-    put_string_at(cx, 21, 0, line);
+    put_string_at(cx, row, 0, line);
+}
+
+void draw_data_frame(Context& cx) {
+    CursorKeeper keep(cx);
+    cx.st.codes_notice_shown = 0;  // the bottom line below covers the notice
+    cx.st.direct_video = 1;
+    put_string_at(cx, 0, 37, "KORVEX+");
+    draw_frame_row(cx, 1, 0xC9, 0xCD, 0xD1, 0xBB);
+    draw_frame_row(cx, 2, 0xBA, ' ', 0xB3, 0xBA);
+    draw_frame_row(cx, 3, 0xC7, 0xC4, 0xC5, 0xB6);
+    draw_frame_row(cx, 4, 0xBA, ' ', 0xB3, 0xBA);
+    draw_frame_row(cx, 5, 0xCC, 0xCD, 0xD8, 0xB9);
+    for (int r = 6; r <= 20; ++r) draw_data_row(cx, r);
+    draw_frame_row(cx, 21, 0xC8, 0xCD, 0xCF, 0xBC);
     cx.st.direct_video = 0;
 }
 

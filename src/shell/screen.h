@@ -58,6 +58,11 @@ void show_status_text(Context& cx, const char* text);
 void show_continue_prompt(Context& cx);
 void show_error_line(Context& cx, const char* text);
 void show_error_wait_line(Context& cx, const char* text);
+// One row of a box: left, fill, middle (0 for none) and right characters over
+// columns 0 to 78, the middle at column 39.
+void draw_frame_row(Context& cx, int row, u8 left, u8 fill, u8 middle, u8 right);
+// A row of the data frame's two field columns: dots where the names go.
+void draw_data_row(Context& cx, int row);
 void draw_data_frame(Context& cx);
 void draw_main_menu_line(Context& cx);
 

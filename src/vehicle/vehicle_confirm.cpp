@@ -41,14 +41,6 @@ void take_record(Context& cx, const std::array<u8, kRefRecordSize>& rec, int cod
     std::memcpy(cx.st.displacement_digits.data(), &rec[digits_at], 2);
 }
 
-std::string frame_line(u8 left, u8 fill, u8 mid, u8 right) {
-    std::string s(79, static_cast<char>(fill));
-    s[0] = static_cast<char>(left);
-    s[39] = static_cast<char>(mid);
-    s[78] = static_cast<char>(right);
-    return s;
-}
-
 void put_text(Context& cx, int row, int col, std::string_view text) {
     put_string_at(cx, row, col, std::string(text).c_str());
 }
@@ -73,11 +65,11 @@ void draw_vehicle_box(Context& cx, int row, const char* make_label, u8 make_inde
     auto& st = cx.st;
     set_profile_texts(cx, make_index, displacement_number);
     st.direct_video = 1;
-    put_text(cx, row, 0, frame_line(0xC9, 0xCD, 0xD1, 0xBB));
-    put_text(cx, row + 1, 0, frame_line(0xBA, ' ', 0xB3, 0xBA));
-    put_text(cx, row + 2, 0, frame_line(0xC7, 0xC4, 0xC5, 0xB6));
-    put_text(cx, row + 3, 0, frame_line(0xBA, ' ', 0xB3, 0xBA));
-    put_text(cx, row + 4, 0, frame_line(0xC8, 0xCD, 0xCF, 0xBC));
+    draw_frame_row(cx, row, 0xC9, 0xCD, 0xD1, 0xBB);
+    draw_frame_row(cx, row + 1, 0xBA, ' ', 0xB3, 0xBA);
+    draw_frame_row(cx, row + 2, 0xC7, 0xC4, 0xC5, 0xB6);
+    draw_frame_row(cx, row + 3, 0xBA, ' ', 0xB3, 0xBA);
+    draw_frame_row(cx, row + 4, 0xC8, 0xCD, 0xCF, 0xBC);
 
     put_text(cx, row + 1, 1,
              std::string(make_label) + " " + std::string(profile_text(kMakeTexts, st.make_offset)));
