@@ -38,16 +38,6 @@ void report(Context& cx, u8 error) {
     report_error(cx);
 }
 
-// A DOS call made here directly, settled as the file services do.
-bool dos_ok(Context& cx, int result) {
-    if (cx.st.status == kStatusCancelled) return false;
-    if (result != platform::dos_error::kOk) {
-        cx.st.status = static_cast<u8>(result);
-        return false;
-    }
-    return true;
-}
-
 // Writes the master image as a new file and only then puts it in place of the
 // old one, so a failure part-way leaves the old file whole under its name.
 void write_master_image(Context& cx) {
@@ -86,14 +76,14 @@ void write_master_image(Context& cx) {
     dos.remove(old);
     st.status = kStatusOk;
     set_current_filename(cx, master);
-    if (!dos_ok(cx, dos.rename(master, old))) {
+    if (!settle_dos_call(cx, dos.rename(master, old))) {
         const u8 failure = st.status;
         st.status = kStatusOk;
         dos.remove(fresh);
         if (failure != kStatusCancelled) report(cx, failure);
         return;
     }
-    if (!dos_ok(cx, dos.rename(fresh, master))) {
+    if (!settle_dos_call(cx, dos.rename(fresh, master))) {
         const u8 failure = st.status;
         st.status = kStatusOk;
         // With the old file back under its name the new one is not needed.

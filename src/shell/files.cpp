@@ -14,8 +14,14 @@ bool abandoned(const Context& cx) {
     return cx.st.status == kStatusCancelled;
 }
 
-// Stores a DOS result unless the call was abandoned; true when it succeeded.
-bool settle(Context& cx, int result) {
+std::string filename(const Context& cx) {
+    const auto& f = cx.st.current_filename;
+    return std::string(f.data(), std::find(f.begin(), f.end(), '\0'));
+}
+
+}  // namespace
+
+bool settle_dos_call(Context& cx, int result) {
     if (abandoned(cx)) return false;
     if (result != platform::dos_error::kOk) {
         cx.st.status = static_cast<u8>(result);
@@ -23,13 +29,6 @@ bool settle(Context& cx, int result) {
     }
     return true;
 }
-
-std::string filename(const Context& cx) {
-    const auto& f = cx.st.current_filename;
-    return std::string(f.data(), std::find(f.begin(), f.end(), '\0'));
-}
-
-}  // namespace
 
 void set_current_filename(Context& cx, std::string_view name) {
     auto& f = cx.st.current_filename;
@@ -44,22 +43,22 @@ u8 enter_directory(Context& cx, const char* path) {
     const std::string p(path);
     const char drive =
         (p.size() >= 2 && p[1] == ':' && p[0] >= 'A' && p[0] <= 'Z') ? p[0] : st.data_drive;
-    bool ok = settle(cx, cx.pf.dos.select_drive(static_cast<u8>(drive - 'A')));
-    if (ok) ok = settle(cx, cx.pf.dos.change_directory(p));
+    bool ok = settle_dos_call(cx, cx.pf.dos.select_drive(static_cast<u8>(drive - 'A')));
+    if (ok) ok = settle_dos_call(cx, cx.pf.dos.change_directory(p));
     if (!ok && !abandoned(cx)) report_error(cx);
     return st.status;
 }
 
 u8 file_exists(Context& cx) {
     platform::FindData found;
-    settle(cx, cx.pf.dos.find_first(filename(cx), platform::attr::kNormal, found));
+    settle_dos_call(cx, cx.pf.dos.find_first(filename(cx), platform::attr::kNormal, found));
     return cx.st.status;
 }
 
 u8 file_create(Context& cx) {
     cx.st.status = kStatusOk;
     u16 handle = 0;
-    if (settle(cx, cx.pf.dos.create(filename(cx), platform::attr::kNormal, handle)))
+    if (settle_dos_call(cx, cx.pf.dos.create(filename(cx), platform::attr::kNormal, handle)))
         cx.st.file_handle = handle;
     return cx.st.status;
 }
@@ -69,7 +68,7 @@ u8 file_open(Context& cx) {
     const auto mode =
         cx.st.quiet == 1 ? platform::OpenMode::kWrite : platform::OpenMode::kReadWrite;
     u16 handle = 0;
-    if (settle(cx, cx.pf.dos.open(filename(cx), mode, handle))) cx.st.file_handle = handle;
+    if (settle_dos_call(cx, cx.pf.dos.open(filename(cx), mode, handle))) cx.st.file_handle = handle;
     return cx.st.status;
 }
 
@@ -79,7 +78,7 @@ u8 file_read_block(Context& cx) {
     u16 done = 0;
     const int result = cx.pf.dos.read(st.file_handle, st.io_block.data(),
                                       static_cast<u16>(st.io_block.size()), done);
-    if (settle(cx, result)) st.io_count = std::min<u16>(done, static_cast<u16>(st.io_block.size()));
+    if (settle_dos_call(cx, result)) st.io_count = std::min<u16>(done, static_cast<u16>(st.io_block.size()));
     return st.status;
 }
 
@@ -92,13 +91,13 @@ u8 file_write_block(Context& cx) {
     const int result = cx.pf.dos.write(st.file_handle, st.io_block.data(), count, done);
     // A short write means the medium took only part of the block: the file
     // would be silently cut, so it counts as full like a write that stored nothing.
-    if (settle(cx, result) && done < count) st.status = err::kDiskFull;
+    if (settle_dos_call(cx, result) && done < count) st.status = err::kDiskFull;
     return st.status;
 }
 
 u8 file_close(Context& cx) {
     cx.st.status = kStatusOk;
-    settle(cx, cx.pf.dos.close(cx.st.file_handle));
+    settle_dos_call(cx, cx.pf.dos.close(cx.st.file_handle));
     return cx.st.status;
 }
 

@@ -13,6 +13,10 @@ namespace korvex {
 
 inline constexpr const char* kToolsDirectory = "GM_TOOLS";
 
+// Settles a DOS call made directly: stores its error in status unless the call
+// was abandoned in the device-error dialog; true when it succeeded.
+bool settle_dos_call(Context& cx, int result);
+
 // Puts a name into current_filename (at most 64 characters, NUL-terminated).
 void set_current_filename(Context& cx, std::string_view name);
 
