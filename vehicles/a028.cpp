@@ -54,10 +54,6 @@ std::uint8_t air_fuel(const EngineSnapshot& e) {
     return static_cast<std::uint8_t>(bit(e.learn_enabled, 1) | bit(e.rich, 6) | bit(e.closed_loop, 7));
 }
 
-std::uint16_t spark(double deg) {
-    return static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(deg * 256.0 / 90.0)));
-}
-
 // A V8 with four reference pulses a turn.
 std::uint16_t reference_period(double rpm) { return rpm > 20.0 ? raw::u16(983040.0 / rpm) : 0xFFFF; }
 

@@ -33,10 +33,6 @@ std::uint8_t fmdbyte1(const EngineSnapshot& e) {
                                      bit(true, 4) | bit(e.ac_request, 7));
 }
 
-std::uint16_t spark(double deg) {
-    return static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(deg * 256.0 / 90.0)));
-}
-
 }  // namespace
 
 Bytes a135_f96_data(const EngineSnapshot& e) {

@@ -30,10 +30,6 @@ const Bytes kClear = {0xF4, 0x56, 0x0A, 0xAC};
 const Bytes kNormalMode = {0xF4, 0x56, 0x00, 0xB6};
 constexpr std::uint64_t kTurnaround = counts_ms(2.5);
 
-std::uint16_t spark(double deg) {
-    return static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(deg * 256.0 / 90.0)));
-}
-
 }  // namespace
 
 Bytes a138_data(const EngineSnapshot& e, const TroubleCodes& codes) {

@@ -18,6 +18,10 @@ inline void put16(std::uint8_t* p, std::uint16_t v) {  // streams send the high 
     p[1] = static_cast<std::uint8_t>(v & 0xFF);
 }
 inline std::uint8_t bit(bool on, int n) { return on ? static_cast<std::uint8_t>(1u << n) : 0; }
+// Spark advance in degrees as the signed 16-bit count of 90/256 degree steps.
+inline std::uint16_t spark(double deg) {
+    return static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(deg * 256.0 / 90.0)));
+}
 
 // Raw counts for a value from a stream's table of (value, counts) points,
 // sorted by value, by linear interpolation.
