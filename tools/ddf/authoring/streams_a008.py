@@ -58,12 +58,11 @@ A014_OPEN = [A014_MODE2, V(0, 0), V(25, 11), A014_MCU, V(3, 20), V(3, 44), V(1, 
 A014_NOTE = ('DATA STREAM A14, 160 baud, pin E, %s.\n'
              'Coolant: the document\'s table is our table D (its point at 195 counts reads 105 C).\n'
              'Left out: oxygen sensor (N*4.44 mV), %s.')
-ship('A014', 'MFI6', 'E', A014_10K, link=1, modes=3, frame=20,
-     note=A014_NOTE % ('10K and shorted list', 'mass air flow (no conversion), rich/lean counter (difference wanted)'))
-system('GM5PFI4', A014_10K, link=1, modes=2, stream='A014', year='F', frame=20,
-       note=A014_NOTE % ('10K and shorted list (Aldl and Diagnostic of the 1985 mode group)',
-                         'mass air flow (no conversion), rich/lean counter (difference wanted)'))
-system('GM5PFI5', A014_OPEN, link=1, modes=2, stream='A014', year='F', frame=8,
-       note=A014_NOTE % ('open-mode list of 8 words (Normal of the 1985 mode group)',
-                         'knock retard (the document\'s N*256/45 is not a usable formula)') +
-       '\nNormal-mode member of its mode group, not referenced by VIN.')
+for year, aldl, normal in (('E', 'GM4PFI1', 'GM4PFI3'), ('F', 'GM5PFI4', 'GM5PFI5')):
+    system(aldl, A014_10K, link=1, modes=2, stream='A014', year=year, frame=20,
+           note=A014_NOTE % ('10K and shorted list (Aldl and Diagnostic of its mode group)',
+                             'mass air flow (no conversion), rich/lean counter (difference wanted)'))
+    system(normal, A014_OPEN, link=1, modes=2, stream='A014', year=year, frame=8,
+           note=A014_NOTE % ('open-mode list of 8 words (Normal of its mode group)',
+                             'knock retard (the document\'s N*256/45 is not a usable formula)') +
+           '\nNormal-mode member of its mode group, not referenced by VIN.')
