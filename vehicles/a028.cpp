@@ -16,18 +16,22 @@ namespace {
 
 // Malfunction words 1-4 of the 160-baud frame (offsets 11-14); the 8192-baud
 // frame carries the same words at offsets 2-5, word 4 numbered as printed there.
+// clang-format off
 constexpr CodeBit kCodeBits160[] = {
     {23, 11, 0}, {22, 11, 1}, {21, 11, 2}, {15, 11, 4}, {14, 11, 5}, {13, 11, 6}, {12, 11, 7},
     {34, 12, 1}, {33, 12, 2}, {32, 12, 3}, {25, 12, 6}, {24, 12, 7},
     {51, 13, 0}, {46, 13, 1}, {45, 13, 2}, {44, 13, 3}, {43, 13, 4}, {42, 13, 5}, {41, 13, 6}, {36, 13, 7},
     {55, 14, 4}, {54, 14, 5}, {53, 14, 6}, {52, 14, 7},
 };
+// clang-format on
+// clang-format off
 constexpr CodeBit kCodeBits8192[] = {
     {23, 2, 0}, {22, 2, 1}, {21, 2, 2}, {15, 2, 4}, {14, 2, 5}, {13, 2, 6}, {12, 2, 7},
     {34, 3, 1}, {33, 3, 2}, {32, 3, 3}, {25, 3, 6}, {24, 3, 7},
     {51, 4, 0}, {46, 4, 1}, {45, 4, 2}, {44, 4, 3}, {43, 4, 4}, {42, 4, 5}, {41, 4, 6}, {36, 4, 7},
     {54, 5, 5}, {53, 5, 6}, {52, 5, 7},
 };
+// clang-format on
 
 // Table 1 of the stream: manifold air temperature (deg C) against A/D counts.
 constexpr std::pair<double, double> kMatTable[] = {
@@ -51,23 +55,27 @@ std::uint8_t mcu_input(const EngineSnapshot& e) {
 
 std::uint8_t air_fuel(const EngineSnapshot& e) {
     using raw::bit;
-    return static_cast<std::uint8_t>(bit(e.learn_enabled, 1) | bit(e.rich, 6) | bit(e.closed_loop, 7));
+    return static_cast<std::uint8_t>(bit(e.learn_enabled, 1) | bit(e.rich, 6) |
+                                     bit(e.closed_loop, 7));
 }
 
 // A V8 with four reference pulses a turn.
-std::uint16_t reference_period(double rpm) { return rpm > 20.0 ? raw::u16(983040.0 / rpm) : 0xFFFF; }
+std::uint16_t reference_period(double rpm) {
+    return rpm > 20.0 ? raw::u16(983040.0 / rpm) : 0xFFFF;
+}
 
-// The ECM: 160 baud with a listening gap after each frame in the ALDL mode, locked at 8192 once polled.
+// The ECM: 160 baud with a listening gap after each frame in the ALDL mode, locked at 8192 once
+// polled.
 class HybridEcm : public BusModule {
-public:
-
+  public:
     void heard(Bus8192& bus, const Bytes& m, std::uint64_t t) override {
         if (m != kPoll) return;
         if (!locked_ && !(t >= listen_from_ && t <= listen_until_)) return;
         locked_ = true;
         next_ = ~0ull;
-        send_reply(bus, with_data({0x80, 0x95, 0x01}, a028_data(bus.engine().at(t), bus.engine().codes())), t,
-                   kTurnaround);
+        send_reply(
+            bus, with_data({0x80, 0x95, 0x01}, a028_data(bus.engine().at(t), bus.engine().codes())),
+            t, kTurnaround);
     }
     std::uint64_t next_event() const override { return next_; }
     void event(Bus8192& bus, std::uint64_t t) override {
@@ -79,7 +87,8 @@ public:
             Bytes f = a028_frame(bus.engine().at(t), bus.engine().codes(), mode);
             Bus8192::Waveform w;
             auto cell = [&](bool one) {
-                const std::uint32_t high = one ? Stream160Ecm::kOneHighCounts : Stream160Ecm::kZeroHighCounts;
+                const std::uint32_t high =
+                    one ? Stream160Ecm::kOneHighCounts : Stream160Ecm::kZeroHighCounts;
                 w.push_back({high, false});
                 w.push_back({static_cast<std::uint32_t>(Stream160Ecm::kCellCounts) - high, true});
             };
@@ -91,7 +100,8 @@ public:
             cells = w.size() / 2;
             bus.send_waveform(std::move(w), t);
         }
-        const std::uint64_t end = t + static_cast<std::uint64_t>(std::max<std::uint64_t>(cells, 1) * Stream160Ecm::kCellCounts);
+        const std::uint64_t end = t + static_cast<std::uint64_t>(std::max<std::uint64_t>(cells, 1) *
+                                                                 Stream160Ecm::kCellCounts);
         if (mode == EcmMode::kAldl) {
             listen_from_ = end;
             listen_until_ = end + kListenWindow;
@@ -101,7 +111,7 @@ public:
         }
     }
 
-private:
+  private:
     bool locked_ = false;
     std::uint64_t next_ = 0;  // streams from power-up
     std::uint64_t listen_from_ = 0;
@@ -120,17 +130,17 @@ Bytes a028_frame(const EngineSnapshot& e, const TroubleCodes& codes, EcmMode mod
     f[3] = u8(e.iac_steps);
     f[4] = u8((e.coolant_c + 40.0) * 256.0 / 192.0);  // DEG C = N*192/256 - 40
     f[5] = u8(e.mph);
-    f[7] = u8(e.rpm / 25.0);                         // RPM = N * 25
-    f[8] = u8(e.tps_volts / 0.0196);                 // VOLTS = N * .0196
+    f[7] = u8(e.rpm / 25.0);          // RPM = N * 25
+    f[8] = u8(e.tps_volts / 0.0196);  // VOLTS = N * .0196
     f[9] = u8(e.integrator);
-    f[10] = u8(e.o2_mv / 4.44);                      // MILLIVOLTS = N*4.44
+    f[10] = u8(e.o2_mv / 4.44);  // MILLIVOLTS = N*4.44
     put_codes(kCodeBits160, codes.current, f);
     f[15] = air_fuel(e);
     f[16] = from_table(kMatTable, e.intake_c);
     f[17] = mcu_input(e);
     f[19] = u8(e.block_learn);
     f[20] = static_cast<std::uint8_t>(e.o2_crossings & 0xFF);
-    put16(f + 21, u16(e.maf_gs));                    // G/S = MSB*256 + LSB
+    put16(f + 21, u16(e.maf_gs));  // G/S = MSB*256 + LSB
     put16(f + 23, u16(e.injector_ms * 65.536));
     return d;
 }
@@ -143,7 +153,7 @@ Bytes a028_data(const EngineSnapshot& e, const TroubleCodes& codes) {
     put_codes(kCodeBits8192, codes.current, f);
     f[7] = u8((e.coolant_c + 40.0) * 256.0 / 192.0);  // N = (DEG C + 40)*256/192
     f[8] = u8((e.startup_coolant_c + 40.0) * 256.0 / 192.0);
-    f[9] = u8(e.tps_volts * 51.0);                    // VOLTS = N/51
+    f[9] = u8(e.tps_volts * 51.0);  // VOLTS = N/51
     f[10] = u8(e.rpm / 25.0);
     put16(f + 11, reference_period(e.rpm));
     f[13] = u8(e.mph);
@@ -155,18 +165,19 @@ Bytes a028_data(const EngineSnapshot& e, const TroubleCodes& codes) {
     f[20] = u8(e.blm_cell);
     f[21] = u8(e.integrator);
     f[22] = u8(e.iac_steps);
-    f[24] = u8(e.desired_idle_rpm / 12.5);            // RPM = N*12.5
-    f[26] = 128;                                      // A/D test channel, good 118-137
+    f[24] = u8(e.desired_idle_rpm / 12.5);  // RPM = N*12.5
+    f[26] = 128;                            // A/D test channel, good 118-137
     f[28] = u8((e.map_kpa * 2.71 - 28.06) * 5.0 / 256.0 / 0.0196);  // VOLTS = N * .0196
     f[29] = from_table(kMatTable, e.intake_c);
-    f[33] = u8(e.battery_v * 10.0);                   // VOLTS = N/10
+    f[33] = u8(e.battery_v * 10.0);  // VOLTS = N/10
     f[34] = u8(e.battery_v * 10.0);
     put16(f + 35, u16(e.maf_gs * 256.0));
-    put16(f + 38, spark(e.spark_deg));                // DEGREES = value * 90/256
+    put16(f + 38, spark(e.spark_deg));  // DEGREES = value * 90/256
     put16(f + 40, spark(e.spark_deg - 10.0));
     put16(f + 44, u16(e.injector_ms * 65.536));
     put16(f + 51, u16(e.seconds));
-    f[53] = static_cast<std::uint8_t>(bit(e.running, 2) | bit(true, 3) | bit(true, 5) | bit(e.battery_v > 16.0, 6));
+    f[53] = static_cast<std::uint8_t>(bit(e.running, 2) | bit(true, 3) | bit(true, 5) |
+                                      bit(e.battery_v > 16.0, 6));
     f[54] = mcu_input(e);
     f[55] = static_cast<std::uint8_t>(bit(!e.park_neutral, 0) | bit(!e.ac_request, 7));
     f[56] = static_cast<std::uint8_t>(bit(!e.ac_clutch, 5) | bit(e.running, 7));

@@ -43,7 +43,8 @@ std::uint64_t Bus8192::next_rx_sample() const {
 }
 
 bool Bus8192::line_free_for_module(std::uint64_t t) const {
-    return !rx_in_char_ && !tester_low_ && (rx_last_char_end_ == 0 || t >= rx_last_char_end_ + kTurnGapCounts);
+    return !rx_in_char_ && !tester_low_ &&
+           (rx_last_char_end_ == 0 || t >= rx_last_char_end_ + kTurnGapCounts);
 }
 
 void Bus8192::schedule_glitch(std::uint64_t after) {
@@ -118,7 +119,8 @@ void Bus8192::start_transmission(std::uint64_t t) {
         return;
     }
     for (auto& b : p.bytes)
-        if (rng_.chance(faults_.bit_error_rate)) b ^= static_cast<std::uint8_t>(1u << rng_.below(8));
+        if (rng_.chance(faults_.bit_error_rate))
+            b ^= static_cast<std::uint8_t>(1u << rng_.below(8));
     const double bit = kBitCounts * (1.0 + faults_.drift_ppm * 1e-6);
     double x = static_cast<double>(t);
     std::uint64_t last_end = t;
@@ -126,7 +128,8 @@ void Bus8192::start_transmission(std::uint64_t t) {
         x += bit;
         std::int64_t edge = std::llround(x);
         if (!last) edge += rng_.symmetric(faults_.jitter_counts);
-        const std::uint64_t end = std::max<std::uint64_t>(last_end + 1, static_cast<std::uint64_t>(std::max<std::int64_t>(0, edge)));
+        const std::uint64_t end = std::max<std::uint64_t>(
+            last_end + 1, static_cast<std::uint64_t>(std::max<std::int64_t>(0, edge)));
         last_end = end;
         if (!segments_.empty() && segments_.back().low == low)
             segments_.back().end = end;
@@ -157,9 +160,10 @@ void Bus8192::process(std::uint64_t t) {
             }
         }
         // A message waits for the end of the one before it.
-        const std::uint64_t tx = tx_active_ ? segments_[segment_index_].end
-                                            : (pending_.empty() ? kNever
-                                                                : std::max(pending_.front().not_before, tx_free_at_));
+        const std::uint64_t tx =
+            tx_active_
+                ? segments_[segment_index_].end
+                : (pending_.empty() ? kNever : std::max(pending_.front().not_before, tx_free_at_));
         const std::uint64_t e = std::min({rx, mod, tx, next_glitch_});
         if (e > t) break;
         if (e == rx) {
@@ -173,8 +177,9 @@ void Bus8192::process(std::uint64_t t) {
             } else if (line_free_for_module(tx)) {
                 start_transmission(tx);
             } else {
-                const std::uint64_t free_at = rx_in_char_ ? rx_char_start_ + kTesterCharCounts + kTurnGapCounts
-                                                          : std::max(tx + 1, rx_last_char_end_ + kTurnGapCounts);
+                const std::uint64_t free_at =
+                    rx_in_char_ ? rx_char_start_ + kTesterCharCounts + kTurnGapCounts
+                                : std::max(tx + 1, rx_last_char_end_ + kTurnGapCounts);
                 pending_.front().not_before = std::max(tx + 1, free_at);
             }
         } else if (e == mod) {

@@ -21,7 +21,7 @@ class Bus8192;
 
 // Something on the line besides the tester: an ECM, a body module, the air-bag module.
 class BusModule {
-public:
+  public:
     virtual ~BusModule() = default;
     // A whole message from the tester, its stop bit ended at t.
     virtual void heard(Bus8192& bus, const Bytes& message, std::uint64_t t) = 0;
@@ -31,7 +31,7 @@ public:
 };
 
 class Bus8192 : public Vehicle {
-public:
+  public:
     static constexpr double kBitCounts = 1193182.0 / 8192.0;  // 145.65 counts
     // The quiet time a module leaves after the tester's last character.
     static constexpr std::uint64_t kTurnGapCounts = 2 * 146;
@@ -70,7 +70,7 @@ public:
     // Tester characters that ended in a space stop bit.
     int framing_errors() const { return framing_errors_; }
 
-private:
+  private:
     struct Segment {
         std::uint64_t end;
         bool low;

@@ -25,9 +25,12 @@ void send_reply(Bus8192& bus, Bytes body, std::uint64_t t, std::uint64_t turnaro
     bus.send(std::move(m), t + turnaround + f.late_reply_counts);
 }
 
-ScriptedModule::ScriptedModule(std::vector<Chatter> chatter, std::vector<Reaction> reactions, TroubleCodes* codes,
-                               std::uint64_t turnaround)
-    : chatter_(std::move(chatter)), reactions_(std::move(reactions)), codes_(codes), turnaround_(turnaround) {
+ScriptedModule::ScriptedModule(std::vector<Chatter> chatter, std::vector<Reaction> reactions,
+                               TroubleCodes* codes, std::uint64_t turnaround)
+    : chatter_(std::move(chatter)),
+      reactions_(std::move(reactions)),
+      codes_(codes),
+      turnaround_(turnaround) {
     for (const auto& c : chatter_) due_.push_back(c.first_at);
     reschedule();
 }
@@ -55,18 +58,18 @@ void ScriptedModule::heard(Bus8192& bus, const Bytes& message, std::uint64_t t) 
     for (const Reaction& r : reactions_) {
         if (r.request != message) continue;
         switch (r.action) {
-        case Action::kIgnore:
-            break;
-        case Action::kSilence:
-            silenced_until_ = t + kSilenceHold;
-            break;
-        case Action::kClearCodes:
-            if (codes_) codes_->clear();
-            ++clears_;
-            break;
-        case Action::kReply:
-            if (r.reply) send_reply(bus, r.reply(t), t, turnaround_);
-            break;
+            case Action::kIgnore:
+                break;
+            case Action::kSilence:
+                silenced_until_ = t + kSilenceHold;
+                break;
+            case Action::kClearCodes:
+                if (codes_) codes_->clear();
+                ++clears_;
+                break;
+            case Action::kReply:
+                if (r.reply) send_reply(bus, r.reply(t), t, turnaround_);
+                break;
         }
         if (r.echo) bus.send(message, t + turnaround_);
         return;

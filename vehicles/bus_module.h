@@ -11,7 +11,9 @@
 
 namespace korvex::vehicles {
 
-inline constexpr std::uint64_t counts_ms(double ms) { return static_cast<std::uint64_t>(ms * 1193.182); }
+inline constexpr std::uint64_t counts_ms(double ms) {
+    return static_cast<std::uint64_t>(ms * 1193.182);
+}
 
 // The message with its checksum appended.
 Bytes with_checksum(Bytes body);
@@ -24,12 +26,13 @@ Bytes with_data(Bytes header, const Bytes& data);
 void send_reply(Bus8192& bus, Bytes body, std::uint64_t t, std::uint64_t turnaround);
 
 struct Chatter {
-    Bytes message;                // whole message, checksum included
-    std::uint64_t period;         // counts between sends
-    std::uint64_t first_at;       // counts after power-up
-    bool holds_for_tester;        // not sent while a tester is talking (presence polls)
-    bool silenced_by_command;     // stops while the line is silenced
-    std::function<Bytes(std::uint64_t t)> make = nullptr;  // builds the message instead, with its checksum
+    Bytes message;             // whole message, checksum included
+    std::uint64_t period;      // counts between sends
+    std::uint64_t first_at;    // counts after power-up
+    bool holds_for_tester;     // not sent while a tester is talking (presence polls)
+    bool silenced_by_command;  // stops while the line is silenced
+    std::function<Bytes(std::uint64_t t)> make =
+        nullptr;  // builds the message instead, with its checksum
 };
 
 enum class Action : std::uint8_t {
@@ -40,21 +43,21 @@ enum class Action : std::uint8_t {
 };
 
 struct Reaction {
-    Bytes request;                                   // whole message, checksum included
+    Bytes request;  // whole message, checksum included
     Action action;
-    std::function<Bytes(std::uint64_t t)> reply;     // body without checksum; kReply only
-    bool echo = false;                               // the module repeats the command
+    std::function<Bytes(std::uint64_t t)> reply;  // body without checksum; kReply only
+    bool echo = false;                            // the module repeats the command
 };
 
 class ScriptedModule : public BusModule {
-public:
+  public:
     // How long a silence lasts after the tester's last message, and how long
     // a presence poll holds off after it.
     static constexpr std::uint64_t kSilenceHold = counts_ms(3000);
     static constexpr std::uint64_t kTesterHold = counts_ms(2000);
 
-    ScriptedModule(std::vector<Chatter> chatter, std::vector<Reaction> reactions, TroubleCodes* codes,
-                   std::uint64_t turnaround);
+    ScriptedModule(std::vector<Chatter> chatter, std::vector<Reaction> reactions,
+                   TroubleCodes* codes, std::uint64_t turnaround);
 
     void heard(Bus8192& bus, const Bytes& message, std::uint64_t t) override;
     std::uint64_t next_event() const override { return next_event_; }
@@ -63,7 +66,7 @@ public:
     bool silenced_at(std::uint64_t t) const { return t < silenced_until_; }
     int clears() const { return clears_; }
 
-private:
+  private:
     void reschedule();
 
     std::vector<Chatter> chatter_;

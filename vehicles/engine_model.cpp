@@ -44,7 +44,8 @@ EngineSnapshot EngineModel::at(std::uint64_t counts) const {
     e.desired_idle_rpm = cold ? 1100.0 : 800.0;
     // A small wobble keeps the display alive.
     e.rpm = e.desired_idle_rpm + 45.0 * e.throttle_pct + 12.0 * std::sin(2 * kPi * 0.3 * t);
-    e.map_kpa = std::min(e.baro_kpa, 34.0 + 0.66 * e.throttle_pct + 1.5 * std::sin(2 * kPi * 0.3 * t));
+    e.map_kpa =
+        std::min(e.baro_kpa, 34.0 + 0.66 * e.throttle_pct + 1.5 * std::sin(2 * kPi * 0.3 * t));
     e.ppsw_v = e.battery_v;
     e.closed_loop = !cold && t > 30.0;
     e.learn_enabled = e.closed_loop;
@@ -53,7 +54,8 @@ EngineSnapshot EngineModel::at(std::uint64_t counts) const {
         e.rich = phase < 0.5;
         e.o2_mv = e.rich ? 780.0 - 60.0 * phase : 160.0 + 60.0 * (phase - 0.5);
         e.o2_crossings = static_cast<int>(t * kO2SwitchHz * 2.0);
-        e.integrator = 128 + static_cast<int>(std::lround(6.0 * std::sin(2 * kPi * kO2SwitchHz * t)));
+        e.integrator =
+            128 + static_cast<int>(std::lround(6.0 * std::sin(2 * kPi * kO2SwitchHz * t)));
         e.block_learn = 126 + static_cast<int>(std::lround(std::min(4.0, t / 120.0)));
     } else {
         e.o2_mv = 450.0;

@@ -43,7 +43,7 @@ struct EngineScenario {
     bool ac_request = false;
     bool park_neutral = true;
     bool power_steering_load = false;
-    double warmup_seconds = 240.0;  // time constant of the coolant warm-up
+    double warmup_seconds = 240.0;     // time constant of the coolant warm-up
     double start_coolant_c = -1000.0;  // below -100: starts at ambient
 };
 
@@ -85,7 +85,7 @@ struct EngineSnapshot {
 };
 
 class EngineModel {
-public:
+  public:
     EngineScenario& scenario() { return scenario_; }
     const EngineScenario& scenario() const { return scenario_; }
     TroubleCodes& codes() { return codes_; }
@@ -94,7 +94,7 @@ public:
     // The engine at virtual time `counts` (timer counts since power-up).
     EngineSnapshot at(std::uint64_t counts) const;
 
-private:
+  private:
     EngineScenario scenario_;
     TroubleCodes codes_;
 };

@@ -5,7 +5,9 @@
 namespace korvex::vehicles {
 
 namespace {
-constexpr std::uint64_t ms(double v) { return static_cast<std::uint64_t>(v * platform::kTimerHz / 1000.0); }
+constexpr std::uint64_t ms(double v) {
+    return static_cast<std::uint64_t>(v * platform::kTimerHz / 1000.0);
+}
 // A pattern counts while its pulses keep coming (one every 500 ms).
 constexpr std::uint64_t kPatternHold = ms(1100);
 // Pulse widths: 22 Hz 45.5 ms; 32 Hz Aldl 62.5 ms, Rich 281 ms, Lean 344 ms.
@@ -16,14 +18,22 @@ constexpr std::uint64_t kRichMax = ms(312);
 
 const char* mode_name(EcmMode m) {
     switch (m) {
-    case EcmMode::kNormal: return "Normal";
-    case EcmMode::kAldl: return "Aldl";
-    case EcmMode::kDiagnostic: return "Diagnostic";
-    case EcmMode::kBackup: return "System_Backup";
-    case EcmMode::kAldlPattern: return "Aldl (32 Hz)";
-    case EcmMode::kLean: return "Lean";
-    case EcmMode::kRich: return "Rich";
-    case EcmMode::kPulse22: return "22 Hz";
+        case EcmMode::kNormal:
+            return "Normal";
+        case EcmMode::kAldl:
+            return "Aldl";
+        case EcmMode::kDiagnostic:
+            return "Diagnostic";
+        case EcmMode::kBackup:
+            return "System_Backup";
+        case EcmMode::kAldlPattern:
+            return "Aldl (32 Hz)";
+        case EcmMode::kLean:
+            return "Lean";
+        case EcmMode::kRich:
+            return "Rich";
+        case EcmMode::kPulse22:
+            return "22 Hz";
     }
     return "?";
 }

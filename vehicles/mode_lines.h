@@ -22,11 +22,11 @@ enum class EcmMode : std::uint8_t {
 const char* mode_name(EcmMode m);
 
 class ModeLineWatcher {
-public:
+  public:
     void update(std::uint64_t t, std::uint8_t lines);
     EcmMode mode_at(std::uint64_t t) const;
 
-private:
+  private:
     std::uint8_t lines_ = 0;
     bool seen_rise_ = false;
     std::uint64_t last_rise_ = 0;

@@ -46,7 +46,8 @@ std::unique_ptr<Bus8192> make_a028(std::uint64_t seed);
 std::unique_ptr<Bus8192> make_a135(std::uint64_t seed);
 // DATA STREAM A138: plain poll on identifier F4 on a masterless line, reply F4 91 01.
 std::unique_ptr<Bus8192> make_a138(std::uint64_t seed);
-// DATA STREAM A140: plain poll on identifier F4, the ECM's own traffic besides, with an air-bag module.
+// DATA STREAM A140: plain poll on identifier F4, the ECM's own traffic besides, with an air-bag
+// module.
 std::unique_ptr<Bus8192> make_a140(std::uint64_t seed);
 // DATA STREAM A172: plain poll on identifier F4, mode 8 and 10, with an air-bag module.
 std::unique_ptr<Bus8192> make_a172(std::uint64_t seed);

@@ -9,7 +9,9 @@
 
 namespace korvex::vehicles::raw {
 
-inline std::uint8_t u8(double v) { return static_cast<std::uint8_t>(std::clamp<double>(std::lround(v), 0, 255)); }
+inline std::uint8_t u8(double v) {
+    return static_cast<std::uint8_t>(std::clamp<double>(std::lround(v), 0, 255));
+}
 inline std::uint16_t u16(double v) {
     return static_cast<std::uint16_t>(std::clamp<double>(std::lround(v), 0, 65535));
 }
@@ -17,7 +19,9 @@ inline void put16(std::uint8_t* p, std::uint16_t v) {  // streams send the high 
     p[0] = static_cast<std::uint8_t>(v >> 8);
     p[1] = static_cast<std::uint8_t>(v & 0xFF);
 }
-inline std::uint8_t bit(bool on, int n) { return on ? static_cast<std::uint8_t>(1u << n) : 0; }
+inline std::uint8_t bit(bool on, int n) {
+    return on ? static_cast<std::uint8_t>(1u << n) : 0;
+}
 // Spark advance in degrees as the signed 16-bit count of 90/256 degree steps.
 inline std::uint16_t spark(double deg) {
     return static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(deg * 256.0 / 90.0)));

@@ -17,7 +17,9 @@ struct Entry {
 
 const Entry kVehicles[] = {
     {"a001", "DATA STREAM A1: 1982-86 TBI, 160 baud, 20 bytes",
-     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return std::make_unique<Stream160Ecm>(kA001, seed); }},
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> {
+         return std::make_unique<Stream160Ecm>(kA001, seed);
+     }},
     {"a143", "DATA STREAM A143: 1991-93 3300 MFI, 8192 baud heartbeat poll",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a143(seed); }},
     {"a028", "DATA STREAM A28: 1987-88 TPI V8, 160 baud, then 8192 baud after a quiet-line poll",
@@ -41,7 +43,8 @@ const Entry kVehicles[] = {
 };
 
 std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -84,7 +87,8 @@ std::unique_ptr<SimulatedPc> make_simulated_pc(const std::string& name, const Si
     return make_simulated_pc(std::move(vehicle), options);
 }
 
-std::unique_ptr<SimulatedPc> make_simulated_pc(std::unique_ptr<Vehicle> vehicle, const SimOptions& options) {
+std::unique_ptr<SimulatedPc> make_simulated_pc(std::unique_ptr<Vehicle> vehicle,
+                                               const SimOptions& options) {
     if (!options.cable || options.silent_vehicle) vehicle.reset();
     auto pc = std::make_unique<SimulatedPc>(std::move(vehicle));
     if (options.cable) pc->attach_cable(options.cable_port, pc->vehicle(), options.busy_variant);

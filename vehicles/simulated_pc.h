@@ -15,21 +15,21 @@ namespace korvex::vehicles {
 inline constexpr const char* kDefaultSimulatedVehicle = "a001";
 
 struct SimOptions {
-    bool cable = true;               // false: nothing plugged into the port
-    bool silent_vehicle = false;     // the cable on a vehicle that never talks
+    bool cable = true;                 // false: nothing plugged into the port
+    bool silent_vehicle = false;       // the cable on a vehicle that never talks
     std::uint16_t cable_port = 0x378;  // data register of the port the cable is on
-    bool busy_variant = false;       // the cable made for switch /T
-    bool paced = false;              // virtual time follows wall-clock time
-    std::uint64_t seed = 1;          // for injected faults
+    bool busy_variant = false;         // the cable made for switch /T
+    bool paced = false;                // virtual time follows wall-clock time
+    std::uint64_t seed = 1;            // for injected faults
 };
 
 class SimulatedPc : public sim::VirtualPc {
-public:
+  public:
     explicit SimulatedPc(std::unique_ptr<Vehicle> vehicle) : vehicle_(std::move(vehicle)) {}
     // The vehicle on the cable; null on a no-cable or silent bench.
     Vehicle* vehicle() { return vehicle_.get(); }
 
-private:
+  private:
     std::unique_ptr<Vehicle> vehicle_;
 };
 
@@ -40,10 +40,12 @@ std::string describe_simulated_vehicle(const std::string& name);
 
 // The bench for the named vehicle (any case); null when the name is unknown.
 // With options.cable false or options.silent_vehicle true the name may be empty.
-std::unique_ptr<SimulatedPc> make_simulated_pc(const std::string& name, const SimOptions& options = {});
+std::unique_ptr<SimulatedPc> make_simulated_pc(const std::string& name,
+                                               const SimOptions& options = {});
 
 // The bench for a vehicle built by hand (a profile of a test's own, say).
-std::unique_ptr<SimulatedPc> make_simulated_pc(std::unique_ptr<Vehicle> vehicle, const SimOptions& options = {});
+std::unique_ptr<SimulatedPc> make_simulated_pc(std::unique_ptr<Vehicle> vehicle,
+                                               const SimOptions& options = {});
 
 // The vehicle alone, for benches built by hand; null when the name is unknown.
 std::unique_ptr<Vehicle> make_vehicle(const std::string& name, std::uint64_t seed = 1);

@@ -18,22 +18,26 @@ Stream160Ecm::Stream160Ecm(const Stream160Profile& profile, std::uint64_t seed)
     exact_end_ = 0.0;
 }
 
-void Stream160Ecm::tester_output(std::uint64_t t, bool, std::uint8_t mode_lines) { watcher_.update(t, mode_lines); }
+void Stream160Ecm::tester_output(std::uint64_t t, bool, std::uint8_t mode_lines) {
+    watcher_.update(t, mode_lines);
+}
 
 void Stream160Ecm::build_frame() {
     bits_.clear();
     bit_index_ = 0;
     const EcmMode mode = watcher_.mode_at(cell_end_);
-    const bool streams = std::find(profile_.streaming_modes.begin(), profile_.streaming_modes.end(), mode) !=
-                         profile_.streaming_modes.end();
-    if (!streams || cell_end_ >= faults_.stop_answering_at) return;  // an idle cell, then look again
+    const bool streams = std::find(profile_.streaming_modes.begin(), profile_.streaming_modes.end(),
+                                   mode) != profile_.streaming_modes.end();
+    if (!streams || cell_end_ >= faults_.stop_answering_at)
+        return;  // an idle cell, then look again
     SentFrame f;
     f.sync_start = cell_end_;
     f.mode = mode;
     f.bytes.assign(profile_.frame_length, 0);
     profile_.encode(engine_.at(cell_end_), engine_.codes(), mode, f.bytes.data());
     for (auto& b : f.bytes)
-        if (rng_.chance(faults_.bit_error_rate)) b ^= static_cast<std::uint8_t>(1u << rng_.below(8));
+        if (rng_.chance(faults_.bit_error_rate))
+            b ^= static_cast<std::uint8_t>(1u << rng_.below(8));
     bits_.assign(kSyncBits, true);
     for (std::uint8_t b : f.bytes) {
         bits_.push_back(false);
@@ -50,8 +54,9 @@ void Stream160Ecm::next_cell() {
     const double len = kCellCounts * (1.0 + faults_.drift_ppm * 1e-6);
     exact_end_ += len;
     const std::int64_t jitter = rng_.symmetric(faults_.jitter_counts);
-    cell_end_ = static_cast<std::uint64_t>(std::max<double>(static_cast<double>(cell_start_) + 1.0,
-                                                            std::llround(exact_end_) + static_cast<double>(jitter)));
+    cell_end_ = static_cast<std::uint64_t>(
+        std::max<double>(static_cast<double>(cell_start_) + 1.0,
+                         std::llround(exact_end_) + static_cast<double>(jitter)));
     cell_active_ = bit_index_ < bits_.size();
     if (cell_active_) {
         if (bit_index_ == kSyncBits && !sent_.empty()) sent_.back().data_start = cell_start_;

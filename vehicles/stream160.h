@@ -20,11 +20,12 @@ struct Stream160Profile {
     // The modes in which the ECM streams; in the others it keeps the line idle.
     std::vector<EcmMode> streaming_modes;
     // Fills frame_length bytes from the engine, the codes and the mode.
-    void (*encode)(const EngineSnapshot& e, const TroubleCodes& codes, EcmMode mode, std::uint8_t* frame);
+    void (*encode)(const EngineSnapshot& e, const TroubleCodes& codes, EcmMode mode,
+                   std::uint8_t* frame);
 };
 
 class Stream160Ecm : public Vehicle {
-public:
+  public:
     static constexpr double kCellCounts = 1193182.0 / 160.0;  // 7457.4 counts
     static constexpr std::uint32_t kOneHighCounts = 5369;     // 4.5 ms
     static constexpr std::uint32_t kZeroHighCounts = 597;     // 0.5 ms
@@ -37,8 +38,8 @@ public:
     const Stream160Profile& profile() const { return profile_; }
 
     struct SentFrame {
-        std::uint64_t sync_start;   // the rising edge of the first sync bit
-        std::uint64_t data_start;   // the rising edge of the first start bit
+        std::uint64_t sync_start;  // the rising edge of the first sync bit
+        std::uint64_t data_start;  // the rising edge of the first start bit
         EcmMode mode;
         std::vector<std::uint8_t> bytes;  // as sent (after any injected bit error)
     };
@@ -46,7 +47,7 @@ public:
     const std::deque<SentFrame>& sent() const { return sent_; }
     EcmMode mode_at(std::uint64_t t) const { return watcher_.mode_at(t); }
 
-private:
+  private:
     void next_cell();
     void build_frame();
 

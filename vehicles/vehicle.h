@@ -12,8 +12,9 @@
 namespace korvex::vehicles {
 
 class Vehicle : public sim::LineDevice {
-public:
-    explicit Vehicle(std::string name, std::uint64_t seed = 1) : name_(std::move(name)), rng_(seed) {}
+  public:
+    explicit Vehicle(std::string name, std::uint64_t seed = 1)
+        : name_(std::move(name)), rng_(seed) {}
 
     const std::string& name() const { return name_; }
     EngineModel& engine() { return engine_; }
@@ -21,7 +22,7 @@ public:
     // The air-bag module's codes, on vehicles that have one.
     virtual TroubleCodes* air_bag_codes() { return nullptr; }
 
-protected:
+  protected:
     std::string name_;
     EngineModel engine_;
     FaultPlan faults_;

@@ -12,7 +12,7 @@
 namespace korvex::platform {
 
 class InertMachine : public Machine {
-public:
+  public:
     // About 1 us per port access, as an ISA bus cycle.
     static constexpr std::uint64_t kBusCounts = 1;
     // The BIOS tick: channel 0 at its full count of 65536.
@@ -24,8 +24,7 @@ public:
     }
     void out8(std::uint16_t port, std::uint8_t value) override {
         advance(kBusCounts);
-        if (port == port::kSystemControl && (value & 0x03) == 0x03 &&
-            (ports_[port] & 0x03) != 0x03)
+        if (port == port::kSystemControl && (value & 0x03) == 0x03 && (ports_[port] & 0x03) != 0x03)
             ++beeps_;
         ports_[port] = value;
     }
@@ -54,7 +53,7 @@ public:
     std::uint8_t port_value(std::uint16_t port) const { return ports_[port]; }
     void set_port_value(std::uint16_t port, std::uint8_t v) { ports_[port] = v; }
 
-private:
+  private:
     void advance(std::uint64_t counts) {
         now_ += counts;
         run_ticks();

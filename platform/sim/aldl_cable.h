@@ -18,9 +18,10 @@
 namespace korvex::sim {
 
 class AldlCable {
-public:
+  public:
     // `vehicle` may be null: a cable on a vehicle that never drives the line.
-    AldlCable(LineDevice* vehicle, bool busy_variant) : vehicle_(vehicle), busy_variant_(busy_variant) {}
+    AldlCable(LineDevice* vehicle, bool busy_variant)
+        : vehicle_(vehicle), busy_variant_(busy_variant) {}
 
     void data_written(std::uint8_t data, std::uint64_t t);
 
@@ -33,7 +34,7 @@ public:
     void set_vehicle(LineDevice* vehicle) { vehicle_ = vehicle; }
     bool busy_variant() const { return busy_variant_; }
 
-private:
+  private:
     LineDevice* vehicle_;
     bool busy_variant_;
     std::uint8_t data_ = 0;

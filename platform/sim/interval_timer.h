@@ -8,7 +8,7 @@
 namespace korvex::sim {
 
 class IntervalTimer {
-public:
+  public:
     IntervalTimer();
 
     // Port 40h-42h data and 43h control word, at virtual time `now`.
@@ -32,24 +32,24 @@ public:
     int mode(int channel) const { return ch_[channel].mode; }
     std::uint32_t reload(int channel) const { return period_of(ch_[channel]); }
 
-private:
+  private:
     enum Access : std::uint8_t { kLatch = 0, kLow = 1, kHigh = 2, kLowHigh = 3 };
 
     struct Channel {
         std::uint8_t mode = 3;
         std::uint8_t access = kLowHigh;
-        std::uint16_t written = 0;      // count register as written (0 = 65536)
-        bool write_high_next = false;   // low-then-high write toggle
-        bool read_high_next = false;    // low-then-high read toggle
+        std::uint16_t written = 0;     // count register as written (0 = 65536)
+        bool write_high_next = false;  // low-then-high write toggle
+        bool read_high_next = false;   // low-then-high read toggle
         bool latched = false;
         std::uint16_t latch_value = 0;
         bool gate = true;
-        bool armed = false;             // a count has been written since the control word
+        bool armed = false;  // a count has been written since the control word
         bool counting = false;
-        std::uint64_t start = 0;        // when the current period (or one-shot) began
-        std::uint32_t period = 65536;   // length of the current period
+        std::uint64_t start = 0;            // when the current period (or one-shot) began
+        std::uint32_t period = 65536;       // length of the current period
         std::uint32_t next_period = 65536;  // applies from the next reload (mode 2, 3)
-        std::uint16_t held = 0;         // value shown while not counting
+        std::uint16_t held = 0;             // value shown while not counting
     };
 
     static std::uint32_t period_of(const Channel& c) { return c.written == 0 ? 65536u : c.written; }

@@ -6,7 +6,7 @@
 namespace korvex::sim {
 
 class LineDevice {
-public:
+  public:
     virtual ~LineDevice() = default;
 
     // The tester's side of the connector changed at time t (timer counts):

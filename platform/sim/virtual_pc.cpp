@@ -10,16 +10,21 @@ namespace {
 constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 // How often paced mode compares virtual and wall-clock time (about 1 ms).
 constexpr std::uint64_t kPaceStepCounts = 1193;
-constexpr std::uint16_t kLptBases[3] = {platform::port::kLpt1, platform::port::kLpt2, platform::port::kLpt3};
-constexpr std::uint16_t kModemControl[2] = {platform::port::kCom1ModemControl, platform::port::kCom2ModemControl};
-constexpr std::uint16_t kModemStatus[2] = {platform::port::kCom1ModemStatus, platform::port::kCom2ModemStatus};
+constexpr std::uint16_t kLptBases[3] = {platform::port::kLpt1, platform::port::kLpt2,
+                                        platform::port::kLpt3};
+constexpr std::uint16_t kModemControl[2] = {platform::port::kCom1ModemControl,
+                                            platform::port::kCom2ModemControl};
+constexpr std::uint16_t kModemStatus[2] = {platform::port::kCom1ModemStatus,
+                                           platform::port::kCom2ModemStatus};
 // Modem-status bits: delta CTS and CTS.
 constexpr std::uint8_t kDeltaCts = 0x01;
 constexpr std::uint8_t kCts = 0x10;
 
 class HostClock : public WallClock {
-public:
-    std::chrono::nanoseconds now() override { return std::chrono::steady_clock::now().time_since_epoch(); }
+  public:
+    std::chrono::nanoseconds now() override {
+        return std::chrono::steady_clock::now().time_since_epoch();
+    }
     void sleep_for(std::chrono::nanoseconds d) override { std::this_thread::sleep_for(d); }
 };
 HostClock host_clock;
@@ -130,7 +135,8 @@ void VirtualPc::pace() {
     using namespace std::chrono;
     const std::uint64_t c = counts() - pace_virtual_start_;
     const auto virtual_elapsed =
-        seconds(c / platform::kTimerHz) + nanoseconds((c % platform::kTimerHz) * 1'000'000'000ull / platform::kTimerHz);
+        seconds(c / platform::kTimerHz) +
+        nanoseconds((c % platform::kTimerHz) * 1'000'000'000ull / platform::kTimerHz);
     const nanoseconds now = wall_->now();
     const nanoseconds wall_elapsed = now - pace_wall_start_;
     if (virtual_elapsed > wall_elapsed + milliseconds(1)) {
@@ -167,28 +173,28 @@ std::uint8_t VirtualPc::read_port(std::uint16_t port) {
     using namespace platform::port;
     const std::uint64_t now = counts();
     switch (port) {
-    case kTimer0:
-        return pit_.read_counter(0, now);
-    case kTimer0 + 1:
-        return pit_.read_counter(1, now);
-    case kTimer2:
-        return pit_.read_counter(2, now);
-    case kPicCommand:
-        if (poll_next_) {
-            // Poll: the read acknowledges the highest request, as an INTA would.
-            poll_next_ = false;
-            if (irr_ & 1) {
-                irr_ &= ~1;
-                isr_ |= 1;
-                return 0x80;
+        case kTimer0:
+            return pit_.read_counter(0, now);
+        case kTimer0 + 1:
+            return pit_.read_counter(1, now);
+        case kTimer2:
+            return pit_.read_counter(2, now);
+        case kPicCommand:
+            if (poll_next_) {
+                // Poll: the read acknowledges the highest request, as an INTA would.
+                poll_next_ = false;
+                if (irr_ & 1) {
+                    irr_ &= ~1;
+                    isr_ |= 1;
+                    return 0x80;
+                }
+                return 0x00;
             }
-            return 0x00;
-        }
-        return read_isr_ ? isr_ : irr_;
-    case kPicMask:
-        return imr_;
-    default:
-        break;
+            return read_isr_ ? isr_ : irr_;
+        case kPicMask:
+            return imr_;
+        default:
+            break;
     }
     if (port == status_port_ && cable_) {
         std::uint64_t until = 0;
@@ -198,7 +204,8 @@ std::uint8_t VirtualPc::read_port(std::uint16_t port) {
     }
     for (int i = 0; i < 2; ++i) {
         if (port == kModemStatus[i]) {
-            const std::uint8_t v = static_cast<std::uint8_t>((cts_[i] ? kCts : 0) | (delta_cts_[i] ? kDeltaCts : 0));
+            const std::uint8_t v =
+                static_cast<std::uint8_t>((cts_[i] ? kCts : 0) | (delta_cts_[i] ? kDeltaCts : 0));
             delta_cts_[i] = false;
             return v;
         }
@@ -216,34 +223,34 @@ void VirtualPc::out8(std::uint16_t port, std::uint8_t value) {
     const std::uint8_t old = ports_[port];
     ports_[port] = value;
     switch (port) {
-    case kTimer0:
-        pit_.write_counter(0, value, now);
-        irq0_next_ = pit_.next_irq0(now + 1);
-        schedule_next_event();
-        return;
-    case kTimer2:
-        pit_.write_counter(2, value, now);
-        return;
-    case kTimerControl:
-        pit_.write_control(value, now);
-        if ((value >> 6) == 0) {
+        case kTimer0:
+            pit_.write_counter(0, value, now);
             irq0_next_ = pit_.next_irq0(now + 1);
             schedule_next_event();
-        }
-        return;
-    case kSystemControl:
-        ports_[port] = old;
-        write_system_control(value);
-        return;
-    case kPicCommand:
-        write_pic_command(value);
-        return;
-    case kPicMask:
-        imr_ = value;
-        service_interrupts();
-        return;
-    default:
-        break;
+            return;
+        case kTimer2:
+            pit_.write_counter(2, value, now);
+            return;
+        case kTimerControl:
+            pit_.write_control(value, now);
+            if ((value >> 6) == 0) {
+                irq0_next_ = pit_.next_irq0(now + 1);
+                schedule_next_event();
+            }
+            return;
+        case kSystemControl:
+            ports_[port] = old;
+            write_system_control(value);
+            return;
+        case kPicCommand:
+            write_pic_command(value);
+            return;
+        case kPicMask:
+            imr_ = value;
+            service_interrupts();
+            return;
+        default:
+            break;
     }
     if (cable_ && port == cable_port_) {
         cable_->data_written(value, now);
@@ -262,7 +269,8 @@ void VirtualPc::write_system_control(std::uint8_t v) {
     const bool on = (v & 0x03) == 0x03;
     if (on && !was_on) {
         ++beeps_;
-        if (speaker_hook_) speaker_hook_(true, platform::kTimerHz / std::max<std::uint32_t>(1, pit_.reload(2)));
+        if (speaker_hook_)
+            speaker_hook_(true, platform::kTimerHz / std::max<std::uint32_t>(1, pit_.reload(2)));
     } else if (was_on && !on && speaker_hook_) {
         speaker_hook_(false, 0);
     }

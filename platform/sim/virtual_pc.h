@@ -29,7 +29,7 @@ namespace korvex::sim {
 
 // The host's clock as paced mode sees it; tests substitute their own.
 class WallClock {
-public:
+  public:
     virtual ~WallClock() = default;
     virtual std::chrono::nanoseconds now() = 0;
     virtual void sleep_for(std::chrono::nanoseconds d) = 0;
@@ -42,7 +42,7 @@ struct PortWrite {
 };
 
 class VirtualPc : public platform::Machine {
-public:
+  public:
     // 1 us per port access, as an ISA bus cycle (one count is 0.838 us).
     static constexpr double kDefaultBusCounts = 1.193182;
     // The clock's resolution: 2^16 steps per timer count.
@@ -71,14 +71,18 @@ public:
     void idle_until(std::uint64_t counts) override;
 
     // Bench controls.
-    void set_bus_counts(double counts) { bus_ = static_cast<std::uint64_t>(counts * (1 << kFineBits) + 0.5); }
+    void set_bus_counts(double counts) {
+        bus_ = static_cast<std::uint64_t>(counts * (1 << kFineBits) + 0.5);
+    }
     double bus_counts() const { return static_cast<double>(bus_) / (1 << kFineBits); }
     void set_equipment_word(std::uint16_t word) { equipment_ = word; }
     void set_free_memory_paragraphs(std::uint32_t p) { free_paragraphs_ = p; }
     // Times the speaker was switched on (gate and speaker bits of port 61h).
     int beeps() const { return beeps_; }
     // Called when the speaker turns on (with the tone of channel 2) and off.
-    void set_speaker_hook(std::function<void(bool on, std::uint32_t hz)> hook) { speaker_hook_ = std::move(hook); }
+    void set_speaker_hook(std::function<void(bool on, std::uint32_t hz)> hook) {
+        speaker_hook_ = std::move(hook);
+    }
     // Paced: virtual time never runs ahead of wall-clock time (the host's
     // steady clock unless another is given).
     void set_paced(bool paced, WallClock* clock = nullptr);
@@ -118,7 +122,7 @@ public:
     bool irq0_pending() const { return (irr_ & 1) != 0; }
     IntervalTimer& timer() { return pit_; }
 
-private:
+  private:
     std::uint8_t read_port(std::uint16_t port);
     void run_events();
     void service_interrupts();

@@ -101,7 +101,8 @@ void show_data_dir(Context& cx) {
 }
 
 void show_subtitle(Context& cx) {
-    if (buffer(cx)[cfg::kSubtitle] != 0) write_inverse_at(cx, 9, 2, buffer_text(cx, cfg::kSubtitle));
+    if (buffer(cx)[cfg::kSubtitle] != 0)
+        write_inverse_at(cx, 9, 2, buffer_text(cx, cfg::kSubtitle));
 }
 
 void show_configure_values(Context& cx) {

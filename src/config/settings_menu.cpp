@@ -55,7 +55,6 @@ void show_dialog_prompt(Context& cx, const char* text) {
     write_inverse_at(cx, 24, 10, text);
 }
 
-
 void back_to_data_screen(Context& cx) {
     clear_screen(cx);
     redraw_data_screen(cx);

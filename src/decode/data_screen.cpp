@@ -101,7 +101,9 @@ void update_codes_notice(Context& cx) {
         st.blink = saved;
     } else if (!st.codes_present && st.codes_notice_shown) {
         st.codes_notice_shown = 0;
-        put_string_at(cx, 21, 28, "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCF\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD");
+        put_string_at(cx, 21, 28,
+                      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCF\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+                      "\xCD\xCD\xCD");
         hide_cursor(cx);
     }
 }
@@ -115,7 +117,9 @@ std::string with_blank(std::string_view label, std::string_view text) {
 
 }  // namespace
 
-bool has_second_page(Context& cx) { return cx.st.second_page_exists != 0; }
+bool has_second_page(Context& cx) {
+    return cx.st.second_page_exists != 0;
+}
 
 std::optional<SlotCell> slot_cell(u8 slot) {
     if (slot == kSlotEcmMode) return SlotCell{4, 17 - kValueCellOffset + 0};
@@ -151,13 +155,15 @@ void draw_vehicle_header(Context& cx) {
     auto& st = cx.st;
     CursorKeeper keep(cx);
     st.direct_video = 1;
-    const std::string type = with_blank(with_blank("VEHICLE TYPE:", profile_text(kYearTexts, st.year_offset)),
-                                        profile_text(kMakeTexts, st.make_offset));
+    const std::string type =
+        with_blank(with_blank("VEHICLE TYPE:", profile_text(kYearTexts, st.year_offset)),
+                   profile_text(kMakeTexts, st.make_offset));
     put_string_at(cx, 2, 1, type.c_str());
-    const std::string engine =
-        with_blank(with_blank(with_blank("ENGINE TYPE:", profile_text(kDisplacementTexts, st.displacement_offset)),
-                              "Liter"),
-                   profile_text(kDisplacementTexts, st.displacement_offset + 4));
+    const std::string engine = with_blank(
+        with_blank(
+            with_blank("ENGINE TYPE:", profile_text(kDisplacementTexts, st.displacement_offset)),
+            "Liter"),
+        profile_text(kDisplacementTexts, st.displacement_offset + 4));
     put_string_at(cx, 2, 40, engine.c_str());
     put_string_at(cx, 4, 1, "ECM MODE STATUS:");
     put_string_at(cx, 4, 18, "NOT LINKED  ");
@@ -201,13 +207,14 @@ void show_frame(Context& cx) {
         const u8 now = st.current_frame[i];
         u8& drawn = st.previous_frame[i];
         switch (layout.kind) {
-        case kKindCurrentCodes:
-        case kKindHistoryCodes:
-            drawn = now;
-            if (now != 0) collect_codes(cx, layout.first_field, now, layout.kind == kKindHistoryCodes);
-            continue;
-        default:
-            break;
+            case kKindCurrentCodes:
+            case kKindHistoryCodes:
+                drawn = now;
+                if (now != 0)
+                    collect_codes(cx, layout.first_field, now, layout.kind == kKindHistoryCodes);
+                continue;
+            default:
+                break;
         }
         if (now == drawn) continue;
         const FieldDefinition& f = st.fields[layout.first_field];

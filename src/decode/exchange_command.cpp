@@ -47,7 +47,8 @@ void write_master_image(Context& cx) {
     const std::string stem = master.substr(0, master.find('.'));
     const std::string fresh = stem + ".NEW";
     const std::string old = stem + ".OLD";
-    const std::size_t length = std::min<std::size_t>(st.master_image_length, st.capture_memory.size());
+    const std::size_t length =
+        std::min<std::size_t>(st.master_image_length, st.capture_memory.size());
 
     set_current_filename(cx, fresh);
     if (file_create(cx) != kStatusOk) {
@@ -57,7 +58,8 @@ void write_master_image(Context& cx) {
     }
     for (std::size_t done = 0; done < length && st.status == kStatusOk;) {
         const std::size_t n = std::min(length - done, st.io_block.size());
-        std::copy_n(st.capture_memory.begin() + static_cast<std::ptrdiff_t>(done), n, st.io_block.begin());
+        std::copy_n(st.capture_memory.begin() + static_cast<std::ptrdiff_t>(done), n,
+                    st.io_block.begin());
         st.io_count = static_cast<u16>(n);
         file_write_block(cx);
         done += n;
@@ -168,7 +170,8 @@ u8 exchange_command(Context& cx) {
                 u8 second = first;
                 if (select_field(cx, true, second) != kSelectEnter) break;
 
-                std::vector<u8> working(st.io_block.begin(), st.io_block.begin() + st.definition_record_length);
+                std::vector<u8> working(st.io_block.begin(),
+                                        st.io_block.begin() + st.definition_record_length);
                 const std::span<const u8> current(st.io_block.data(), st.definition_record_length);
                 if (!swap_record_slots(current, working, first, second)) {
                     report(cx, err::kDataError);

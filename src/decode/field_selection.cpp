@@ -124,44 +124,44 @@ u8 select_field(Context& cx, bool continuing, u8& slot) {
         hide_cursor(cx);
         const u8 scan = read_key(cx).scan;
         switch (scan) {
-        case sc::kEsc:
-            toggle_bar(cx, slot);
-            return kSelectEsc;
-        case sc::kF1:
-            return kSelectF1;
-        case sc::kEnter:
-            // A page can start with an empty slot; there is nothing to choose there.
-            if (!find_slot(cx, slot)) {
-                cx.st.status = kStatusOk;
-                beep(cx);
+            case sc::kEsc:
+                toggle_bar(cx, slot);
+                return kSelectEsc;
+            case sc::kF1:
+                return kSelectF1;
+            case sc::kEnter:
+                // A page can start with an empty slot; there is nothing to choose there.
+                if (!find_slot(cx, slot)) {
+                    cx.st.status = kStatusOk;
+                    beep(cx);
+                    break;
+                }
+                return kSelectEnter;
+            case sc::kPgUp:
+            case sc::kPgDn:
+                show_page(cx, scan == sc::kPgUp ? 1 : 2, slot);
+                start_selection(cx, slot);
                 break;
-            }
-            return kSelectEnter;
-        case sc::kPgUp:
-        case sc::kPgDn:
-            show_page(cx, scan == sc::kPgUp ? 1 : 2, slot);
-            start_selection(cx, slot);
-            break;
-        case sc::kUp:
-            if (slot == 1)
+            case sc::kUp:
+                if (slot == 1)
+                    beep(cx);
+                else
+                    move_selection(cx, slot, slot - 1);
+                break;
+            case sc::kDown:
+                move_selection(cx, slot, slot + 1);
+                break;
+            case sc::kLeft:
+                if (slot < 16)
+                    beep(cx);
+                else
+                    move_selection(cx, slot, slot - 15);
+                break;
+            case sc::kRight:
+                move_selection(cx, slot, slot + 15);
+                break;
+            default:
                 beep(cx);
-            else
-                move_selection(cx, slot, slot - 1);
-            break;
-        case sc::kDown:
-            move_selection(cx, slot, slot + 1);
-            break;
-        case sc::kLeft:
-            if (slot < 16)
-                beep(cx);
-            else
-                move_selection(cx, slot, slot - 15);
-            break;
-        case sc::kRight:
-            move_selection(cx, slot, slot + 15);
-            break;
-        default:
-            beep(cx);
         }
     }
 }

@@ -10,7 +10,13 @@ namespace {
 constexpr int kCodesShown = 14;
 
 const MenuBar kEraseViewMenu{
-    "T-CODES:  Erase  View", {10, 17}, {5, 4}, {0x12, 0x2F}, "Erase current codes$View current codes$", 1, 1,
+    "T-CODES:  Erase  View",
+    {10, 17},
+    {5, 4},
+    {0x12, 0x2F},
+    "Erase current codes$View current codes$",
+    1,
+    1,
 };
 
 const MenuBar kCurrentHistoryMenu{
@@ -55,7 +61,8 @@ void draw_code_display(Context& cx, bool history) {
     const u8 count = history ? st.history_code_count : st.current_code_count;
     const auto& codes = history ? st.history_codes : st.current_codes;
     if (count == 0) {
-        put_string_at(cx, 8, 0, history ? "No History Codes Detected" : "No Trouble Codes Detected");
+        put_string_at(cx, 8, 0,
+                      history ? "No History Codes Detected" : "No Trouble Codes Detected");
     } else {
         for (int i = 0; i < count && i < kCodesShown; ++i) {
             const char* text = code_text(cx, codes[i]);
@@ -89,7 +96,9 @@ void add_history_code(Context& cx, u8 n) {
     if (st.history_code_count < kMaxCodes) st.history_codes[st.history_code_count++] = n;
 }
 
-const char* code_text(Context& cx, u8 n) { return nth_text(cx, cx.st.code_texts.data(), n); }
+const char* code_text(Context& cx, u8 n) {
+    return nth_text(cx, cx.st.code_texts.data(), n);
+}
 
 u8 trouble_code_command(Context& cx) {
     auto& st = cx.st;

@@ -100,7 +100,8 @@ void show_capture_values(Context& cx) {
     put_number_inverse_at(cx, 8, 24, st.prestore_length);
     put_number_inverse_at(cx, 8, 55, st.record_length);
     write_inverse_at(cx, 10, 17, kTriggerSourceTexts[st.trigger_source & 3]);
-    const int n = write_inverse_at(cx, 12, 18, format_decimal32(st.capture_paragraphs * 16u).data());
+    const int n =
+        write_inverse_at(cx, 12, 18, format_decimal32(st.capture_paragraphs * 16u).data());
     put_string_at(cx, 12, 18 + n, " bytes");
     write_inverse_at(cx, 12, 57, st.graphic_printer == 0 ? "Epson" : "HP LaserJet");
     put_number_inverse_at(cx, 14, 27, st.sample_divisor);

@@ -78,7 +78,8 @@ u8 file_read_block(Context& cx) {
     u16 done = 0;
     const int result = cx.pf.dos.read(st.file_handle, st.io_block.data(),
                                       static_cast<u16>(st.io_block.size()), done);
-    if (settle_dos_call(cx, result)) st.io_count = std::min<u16>(done, static_cast<u16>(st.io_block.size()));
+    if (settle_dos_call(cx, result))
+        st.io_count = std::min<u16>(done, static_cast<u16>(st.io_block.size()));
     return st.status;
 }
 

@@ -64,7 +64,8 @@ u8 run_main_menu(Context& cx) {
 u8 confirm_exit(Context& cx) {
     auto& st = cx.st;
     if (st.vehicle_data_unsaved == 0) return kStatusCancelled;
-    write_inverse_at(cx, 24, 10, "CURRENT VEHICLE DATA WILL BE LOST, DO YOU REALLY WANT TO EXIT? (Y/N)");
+    write_inverse_at(cx, 24, 10,
+                     "CURRENT VEHICLE DATA WILL BE LOST, DO YOU REALLY WANT TO EXIT? (Y/N)");
     hide_cursor(cx);
     beep(cx);
     for (;;) {

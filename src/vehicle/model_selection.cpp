@@ -12,7 +12,9 @@
 namespace korvex {
 namespace {
 
-std::string_view current_system_id(const ProgramState& st) { return {st.system_id.data(), 7}; }
+std::string_view current_system_id(const ProgramState& st) {
+    return {st.system_id.data(), 7};
+}
 
 void set_name(char* dest, std::size_t size, std::string_view identifier) {
     std::string name(identifier);
@@ -27,7 +29,8 @@ bool ask_digital_egr(Context& cx) {
     cx.st.inverse = 1;
     put_string_at(cx, 10, 20, " PLEASE PROVIDE ADDITIONAL SYSTEM DETAILS ");
     cx.st.inverse = 0;
-    put_string_at(cx, 12, 5, "Is this vehicle equipped with a 3 solenoid DIGITAL EGR system? (Yes/No)");
+    put_string_at(cx, 12, 5,
+                  "Is this vehicle equipped with a 3 solenoid DIGITAL EGR system? (Yes/No)");
     hide_cursor(cx);
     for (;;) {
         beep(cx);
@@ -42,7 +45,8 @@ bool ask_digital_egr(Context& cx) {
 void set_system_identifier(Context& cx, std::string_view identifier) {
     auto& st = cx.st;
     std::memset(st.system_id.data(), 0, st.system_id.size());
-    std::memcpy(st.system_id.data(), identifier.data(), std::min<std::size_t>(identifier.size(), 7));
+    std::memcpy(st.system_id.data(), identifier.data(),
+                std::min<std::size_t>(identifier.size(), 7));
     set_name(st.definition_name.data(), st.definition_name.size(), current_system_id(st));
     set_name(st.current_filename.data(), st.current_filename.size(), current_system_id(st));
 }
@@ -61,11 +65,12 @@ void select_model(Context& cx) {
 
     st.tx_enables_low = tx_enables_low_for(vin) ? 1 : 0;
 
-    if (const auto* e =
-            find_substitution(kEgrQuestions, std::size(kEgrQuestions), current_system_id(st), vin[3]))
+    if (const auto* e = find_substitution(kEgrQuestions, std::size(kEgrQuestions),
+                                          current_system_id(st), vin[3]))
         if (ask_digital_egr(cx)) set_system_identifier(cx, e->replacement);
 
-    if (const char* r = production_substitution(current_system_id(st), vin)) set_system_identifier(cx, r);
+    if (const char* r = production_substitution(current_system_id(st), vin))
+        set_system_identifier(cx, r);
     st.status = kStatusOk;
 }
 

@@ -41,7 +41,8 @@ const CarLineSubstitution* find_substitution(const CarLineSubstitution* table, s
 const char* production_substitution(std::string_view identifier, std::string_view vin) {
     if (vin.size() < 12) return nullptr;
     for (const auto& e : kProductionSubstitutions)
-        if (identifier == e.identifier && vin[3] == e.vin_4th && vin[2] == e.vin_3rd && vin[11] < e.limit)
+        if (identifier == e.identifier && vin[3] == e.vin_4th && vin[2] == e.vin_3rd &&
+            vin[11] < e.limit)
             return e.replacement;
     return nullptr;
 }

@@ -36,7 +36,8 @@ u8 record_displacement(const std::array<u8, kRefRecordSize>& rec, int at) {
     return displacement_entry_number(static_cast<char>(rec[at]), static_cast<char>(rec[at + 1]));
 }
 
-void take_record(Context& cx, const std::array<u8, kRefRecordSize>& rec, int code_at, int digits_at) {
+void take_record(Context& cx, const std::array<u8, kRefRecordSize>& rec, int code_at,
+                 int digits_at) {
     std::memcpy(cx.st.system_code.data(), &rec[code_at], 4);
     std::memcpy(cx.st.displacement_digits.data(), &rec[digits_at], 2);
 }
@@ -61,7 +62,8 @@ void set_profile_texts(Context& cx, u8 make_index, u8 displacement_number) {
     cx.st.displacement_offset = displacement_offset_for(displacement_number);
 }
 
-void draw_vehicle_box(Context& cx, int row, const char* make_label, u8 make_index, u8 displacement_number) {
+void draw_vehicle_box(Context& cx, int row, const char* make_label, u8 make_index,
+                      u8 displacement_number) {
     auto& st = cx.st;
     set_profile_texts(cx, make_index, displacement_number);
     st.direct_video = 1;
@@ -73,12 +75,14 @@ void draw_vehicle_box(Context& cx, int row, const char* make_label, u8 make_inde
 
     put_text(cx, row + 1, 1,
              std::string(make_label) + " " + std::string(profile_text(kMakeTexts, st.make_offset)));
-    put_text(cx, row + 1, 40, "Model Year: " + std::string(profile_text(kYearTexts, st.year_offset)));
+    put_text(cx, row + 1, 40,
+             "Model Year: " + std::string(profile_text(kYearTexts, st.year_offset)));
     put_text(cx, row + 3, 1,
-             "Displacement: " + std::string(profile_text(kDisplacementTexts, st.displacement_offset)) +
-                 " Liter");
+             "Displacement: " +
+                 std::string(profile_text(kDisplacementTexts, st.displacement_offset)) + " Liter");
     put_text(cx, row + 3, 40,
-             "Engine Type: " + std::string(profile_text(kDisplacementTexts, st.displacement_offset + 4)));
+             "Engine Type: " +
+                 std::string(profile_text(kDisplacementTexts, st.displacement_offset + 4)));
     st.direct_video = 0;
 }
 
@@ -112,7 +116,9 @@ u8 confirm_vehicle(Context& cx) {
 
     if (st.ref_count == 1) {
         const auto& rec = st.ref_records[0];
-        put_string_at(cx, 0, 0, "The following information has been extracted from the Vehicle Identification");
+        put_string_at(
+            cx, 0, 0,
+            "The following information has been extracted from the Vehicle Identification");
         put_string_at(cx, 1, 0, "Number that you have entered.  IS THIS INFORMATION CORRECT?");
         draw_vehicle_box(cx, 4, "Vehicle Make:", vin_make, record_displacement(rec, kSingleDigits));
         st.cursor_row = 22;
@@ -127,8 +133,10 @@ u8 confirm_vehicle(Context& cx) {
     }
 
     st.direct_video = 1;
-    put_string_at(cx, 0, 0, "The engine code that you have entered for this model year is not unique");
-    put_string_at(cx, 1, 0, "to one engine type.  PLEASE CHOOSE THE PROPER ENGINE FROM THE LIST BELOW.");
+    put_string_at(cx, 0, 0,
+                  "The engine code that you have entered for this model year is not unique");
+    put_string_at(cx, 1, 0,
+                  "to one engine type.  PLEASE CHOOSE THE PROPER ENGINE FROM THE LIST BELOW.");
     put_string_at(cx, 2, 0, "(NOTE: Engine Producer does not always correspond to Vehicle Make)");
     st.direct_video = 0;
     for (u8 i = 0; i < st.ref_count; ++i) {
@@ -146,7 +154,9 @@ u8 confirm_vehicle(Context& cx) {
     return kConfirmYes;
 }
 
-void show_system_notices(Context& cx) { show_matching_notices(cx, kSystemNotices); }
+void show_system_notices(Context& cx) {
+    show_matching_notices(cx, kSystemNotices);
+}
 
 void show_matching_notices(Context& cx, std::span<const SystemNotice> notices) {
     auto& st = cx.st;
@@ -159,7 +169,8 @@ void show_matching_notices(Context& cx, std::span<const SystemNotice> notices) {
         for (std::size_t i = 0; i < notice.line_count; ++i)
             put_string_at(cx, static_cast<int>(4 + i), 0, notice.lines[i]);
         st.blink = 1;
-        put_string_at(cx, static_cast<int>(4 + notice.line_count + 1), 26, "(Press any key to continue)");
+        put_string_at(cx, static_cast<int>(4 + notice.line_count + 1), 26,
+                      "(Press any key to continue)");
         st.blink = 0;
         st.direct_video = 0;
         hide_cursor(cx);

@@ -23,7 +23,8 @@ u8 choose_engine(Context& cx, u8& chosen);
 void set_profile_texts(Context& cx, u8 make_index, u8 displacement_number);
 
 // The vehicle box from row with the decoded texts; sets the profile offsets.
-void draw_vehicle_box(Context& cx, int row, const char* make_label, u8 make_index, u8 displacement_number);
+void draw_vehicle_box(Context& cx, int row, const char* make_label, u8 make_index,
+                      u8 displacement_number);
 
 // The notices that apply to system_id and the VIN's engine character, in order.
 void show_system_notices(Context& cx);

@@ -15,9 +15,9 @@ std::string to_cp437(std::string_view utf8) {
         char to;
     };
     static constexpr Map kLines[] = {
-        {"╔", '\xC9'}, {"═", '\xCD'}, {"╦", '\xCB'}, {"╗", '\xBB'}, {"║", '\xBA'}, {"╚", '\xC8'},
-        {"╤", '\xD1'}, {"╩", '\xCA'}, {"╝", '\xBC'}, {"│", '\xB3'}, {"└", '\xC0'}, {"─", '\xC4'},
-        {"┬", '\xC2'}, {"┘", '\xD9'}, {"┴", '\xC1'},
+        {"╔", '\xC9'}, {"═", '\xCD'}, {"╦", '\xCB'}, {"╗", '\xBB'}, {"║", '\xBA'},
+        {"╚", '\xC8'}, {"╤", '\xD1'}, {"╩", '\xCA'}, {"╝", '\xBC'}, {"│", '\xB3'},
+        {"└", '\xC0'}, {"─", '\xC4'}, {"┬", '\xC2'}, {"┘", '\xD9'}, {"┴", '\xC1'},
     };
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -66,7 +66,7 @@ constexpr std::string_view kScanChars =
     "1234567890\0\0\0\0"   // 02h..0Fh
     "QWERTYUIOP\0\0\0\0"   // 10h..1Dh
     "ASDFGHJKL\0\0\0\0\0"  // 1Eh..2Bh
-    "ZXCVBNM"sv;            // 2Ch..32h
+    "ZXCVBNM"sv;           // 2Ch..32h
 static_assert(kScanChars.size() == 0x33 - 0x02);
 
 void show_entry_prompt(Context& cx, const char* text) {

@@ -9,7 +9,9 @@ inline constexpr int kVinLength = 17;
 inline constexpr int kVinBoxRow = 10;
 
 // Column of the character of VIN position p (0-based) in the picture.
-constexpr int vin_box_column(int p) { return 7 + 4 * p; }
+constexpr int vin_box_column(int p) {
+    return 7 + 4 * p;
+}
 
 // The VIN character a main-keyboard letter or digit key stands for, taken from
 // the scan code alone so Shift and Caps Lock do not matter; 0 for other keys.

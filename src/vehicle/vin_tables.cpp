@@ -6,7 +6,8 @@ namespace korvex {
 
 // 19 entries of 5 bytes; the gaps I, O and Q have no model year.
 const char kYearTexts[] =
-    "1981$1982$1983$1984$1985$1986$1987$----$1988$1989$1990$1991$1992$----$1993$----$1994$1995$1996$";
+    "1981$1982$1983$1984$1985$1986$1987$----$1988$1989$1990$1991$1992$----$1993$----$1994$1995$"
+    "1996$";
 
 const char kMakeTexts[] =
     "CHEVROLET $"
@@ -82,7 +83,9 @@ u16 year_offset_for(char year_char) {
     return static_cast<u16>(5 * index);
 }
 
-u16 make_offset_for(u8 make_index) { return kMakeOffsets[make_index < kMakeCount ? make_index : kDefaultMake]; }
+u16 make_offset_for(u8 make_index) {
+    return kMakeOffsets[make_index < kMakeCount ? make_index : kDefaultMake];
+}
 
 u16 displacement_offset_for(u8 entry_number) {
     if (entry_number < 1 || entry_number > kNoDisplacement) entry_number = kNoDisplacement;
@@ -90,7 +93,8 @@ u16 displacement_offset_for(u8 entry_number) {
 }
 
 u8 make_index_from_vin(char third_char) {
-    return (third_char >= '1' && third_char <= '7') ? static_cast<u8>(third_char - '1') : kDefaultMake;
+    return (third_char >= '1' && third_char <= '7') ? static_cast<u8>(third_char - '1')
+                                                    : kDefaultMake;
 }
 
 u8 make_index_from_manufacturer(char code) {
@@ -150,9 +154,11 @@ constexpr const char* kPanelLines[] = {
 }  // namespace
 
 const SystemNotice kSystemNotices[2] = {
-    {kAdapterEntries, std::size(kAdapterEntries), "  ***     Special ALDL Adapter May Be Required     ***  ",
-     kAdapterLines, std::size(kAdapterLines)},
-    {kPanelEntries, std::size(kPanelEntries), " Vehicle's Instrument Panel Operation May Be Suspended ", kPanelLines,
+    {kAdapterEntries, std::size(kAdapterEntries),
+     "  ***     Special ALDL Adapter May Be Required     ***  ", kAdapterLines,
+     std::size(kAdapterLines)},
+    {kPanelEntries, std::size(kPanelEntries),
+     " Vehicle's Instrument Panel Operation May Be Suspended ", kPanelLines,
      std::size(kPanelLines)},
 };
 

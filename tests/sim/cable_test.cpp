@@ -13,7 +13,7 @@ constexpr std::uint16_t kControl = kData + 2;
 
 // A vehicle whose line level a test sets, and which records the tester's side.
 class FakeLine : public LineDevice {
-public:
+  public:
     bool low = false;
     bool tester_low = false;
     std::uint8_t mode_lines = 0;
@@ -36,8 +36,10 @@ bool cable_present(VirtualPc& pc) {
     };
     bool found = false;
     for (int attempt = 0; attempt < 3 && !found; ++attempt) {
-        if (!(write_and_read(0x40) & 0x80) && (write_and_read(0x00) & 0x80)) found = true;
-        else if ((write_and_read(0x80) & 0x10) && !(write_and_read(0x00) & 0x10)) found = true;
+        if (!(write_and_read(0x40) & 0x80) && (write_and_read(0x00) & 0x80))
+            found = true;
+        else if ((write_and_read(0x80) & 0x10) && !(write_and_read(0x00) & 0x10))
+            found = true;
         else if (write_and_read(0x20) & 0x40) {
             if (!(write_and_read(0x00) & 0x40)) {
                 found = true;
@@ -119,7 +121,8 @@ TEST(CableRouting, EachStatusBitFollowsTheLineAsRouted) {
         pc.out8(kData, r.data);
         pc.line_changed();
         EXPECT_EQ(pc.in8(kStatus) & 0xD0, r.bits)
-            << "data " << std::hex << int(r.data) << (r.busy_variant ? " /T" : "") << (r.vehicle_low ? " line low" : "");
+            << "data " << std::hex << int(r.data) << (r.busy_variant ? " /T" : "")
+            << (r.vehicle_low ? " line low" : "");
     }
 }
 

@@ -156,7 +156,8 @@ TEST(Ports, EveryAccessCostsTheBusTime) {
         std::uint64_t elapsed;
     };
     // A million accesses of 1 us take 1.19 s.
-    const Row rows[] = {{3, 11, 33}, {VirtualPc::kDefaultBusCounts, 1'193'182, 1'423'676}, {0, 1000, 0}};
+    const Row rows[] = {
+        {3, 11, 33}, {VirtualPc::kDefaultBusCounts, 1'193'182, 1'423'676}, {0, 1000, 0}};
     for (const Row& r : rows) {
         VirtualPc pc;
         pc.set_bus_counts(r.bus_counts);

@@ -11,7 +11,7 @@ using namespace std::chrono;
 
 // Wall-clock time passes only when the bench sleeps or the test says so.
 class FakeClock : public WallClock {
-public:
+  public:
     nanoseconds t{1'000'000'000};
     nanoseconds slept{0};
     nanoseconds now() override { return t; }
@@ -22,7 +22,8 @@ public:
 };
 
 void run_for(VirtualPc& pc, double seconds) {
-    const std::uint64_t end = pc.now_counts() + static_cast<std::uint64_t>(seconds * platform::kTimerHz);
+    const std::uint64_t end =
+        pc.now_counts() + static_cast<std::uint64_t>(seconds * platform::kTimerHz);
     while (pc.now_counts() < end) pc.in8(0x379);
 }
 
@@ -42,7 +43,8 @@ TEST(Paced, TimeSpentOutsideTheClockIsNotRacedThrough) {
     clock.t += seconds(30);  // the program sat in a blocking key read
     clock.slept = nanoseconds(0);
     run_for(pc, 0.5);
-    EXPECT_NEAR(duration<double>(clock.slept).count(), 0.5, 0.002) << "still at the car's real rate";
+    EXPECT_NEAR(duration<double>(clock.slept).count(), 0.5, 0.002)
+        << "still at the car's real rate";
 }
 
 TEST(Paced, UnpacedRunsNeverSleep) {

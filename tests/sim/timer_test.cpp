@@ -77,7 +77,13 @@ TEST(IntervalTimer, Mode2LowByteOnlyReloadsWithTheNewCount) {
         std::uint8_t count;
     };
     // Samples fall 50 + 146 k counts after the gate went on.
-    const Row rows[] = {{0, 70}, {50, 20}, {69, 1}, {70, 146}, {70 + 126, 20}, {50 + 146 * 5, 20}, {70 + 146 * 5, 146}};
+    const Row rows[] = {{0, 70},
+                        {50, 20},
+                        {69, 1},
+                        {70, 146},
+                        {70 + 126, 20},
+                        {50 + 146 * 5, 20},
+                        {70 + 146 * 5, 146}};
     std::uint64_t t = 0;
     for (const Row& r : rows) {
         b.pc.advance(r.at - t);

@@ -11,7 +11,7 @@
 namespace korvex::test {
 
 class QueueKeyboard : public platform::Keyboard {
-public:
+  public:
     void push(std::uint8_t scan, std::uint8_t ch = 0) { keys_.push_back({scan, ch}); }
     platform::Key read_key() override {
         if (keys_.empty()) throw platform::ProgramTerminated{3};
@@ -22,29 +22,39 @@ public:
     bool key_available() override { return !keys_.empty(); }
     std::size_t pending() const { return keys_.size(); }
 
-private:
+  private:
     std::deque<platform::Key> keys_;
 };
 
 // DOS with no files at all: every call fails as on an empty drive.
 class NoDos : public platform::Dos {
-public:
+  public:
     std::uint8_t current_drive() override { return 2; }
     int select_drive(std::uint8_t) override { return 0; }
-    int current_directory(std::uint8_t, std::string& p) override { p.clear(); return 0; }
+    int current_directory(std::uint8_t, std::string& p) override {
+        p.clear();
+        return 0;
+    }
     int change_directory(const std::string&) override { return 3; }
     int create(const std::string&, std::uint8_t, std::uint16_t&) override { return 5; }
     int open(const std::string&, platform::OpenMode, std::uint16_t&) override { return 2; }
     int read(std::uint16_t, std::uint8_t*, std::uint16_t, std::uint16_t&) override { return 6; }
-    int write(std::uint16_t, const std::uint8_t*, std::uint16_t, std::uint16_t&) override { return 6; }
+    int write(std::uint16_t, const std::uint8_t*, std::uint16_t, std::uint16_t&) override {
+        return 6;
+    }
     int close(std::uint16_t) override { return 6; }
     int remove(const std::string&) override { return 2; }
-    int seek(std::uint16_t, std::int32_t, platform::SeekOrigin, std::uint32_t&) override { return 6; }
+    int seek(std::uint16_t, std::int32_t, platform::SeekOrigin, std::uint32_t&) override {
+        return 6;
+    }
     int device_info(std::uint16_t, std::uint16_t&) override { return 6; }
     int set_device_info(std::uint16_t, std::uint16_t) override { return 6; }
     int find_first(const std::string&, std::uint8_t, platform::FindData&) override { return 18; }
     int find_next(platform::FindData&) override { return 18; }
-    int disk_space(std::uint8_t, platform::DiskSpace& s) override { s = {}; return 0; }
+    int disk_space(std::uint8_t, platform::DiskSpace& s) override {
+        s = {};
+        return 0;
+    }
     platform::DosDate date() override { return {2003, 3, 7, 5}; }
     platform::DosTime time() override { return {}; }
     void set_critical_error_handler(platform::CriticalErrorHandler) override {}
@@ -61,7 +71,8 @@ struct Bench {
 
     std::string row_text(int row) const {
         std::string s;
-        for (int c = 0; c < platform::kCols; ++c) s += static_cast<char>(video.read_cell(row, c).ch);
+        for (int c = 0; c < platform::kCols; ++c)
+            s += static_cast<char>(video.read_cell(row, c).ch);
         return s;
     }
 };

@@ -1,11 +1,12 @@
 // The 8192-baud vehicles through the cable, talked to by the reference tester.
+#include "vehicles/bus8192.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "reference_tester.h"
-#include "vehicles/bus8192.h"
 #include "vehicles/profiles.h"
 
 namespace korvex::test {
@@ -59,7 +60,8 @@ TEST(HeartbeatPoll, PresencePollsUntilAnsweredThenPollsAreAnswered) {
     EXPECT_EQ((*reply)[2], 0x01);
     EXPECT_EQ(byte_sum(*reply), 0u);
     const auto& engine = b.bus.engine();
-    EXPECT_EQ(data_of(*reply, 3), vehicles::a143_data(engine.at(b.last_request_end()), engine.codes()));
+    EXPECT_EQ(data_of(*reply, 3),
+              vehicles::a143_data(engine.at(b.last_request_end()), engine.codes()));
 
     // While the tester keeps talking the presence poll holds; then it comes back.
     EXPECT_EQ(count_of(b.tester.listen(ms(1500)), kA143Presence), 0);
@@ -100,7 +102,12 @@ TEST(SilencePoll, ChatterStopsOnTheSilenceCommandWhileTheTesterTalks) {
     };
     const Row rows[] = {
         {"a274", kA274Heartbeat, kA274Silence, kA274Poll, 0x92, 6},
-        {"a258", {0xF0, 0x56, 0xE4, 0xD6}, {0xE4, 0x56, 0x08, 0xBE}, {0xE4, 0x57, 0x01, 0x00, 0xC4}, 0x99, 2},
+        {"a258",
+         {0xF0, 0x56, 0xE4, 0xD6},
+         {0xE4, 0x56, 0x08, 0xBE},
+         {0xE4, 0x57, 0x01, 0x00, 0xC4},
+         0x99,
+         2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.vehicle);
@@ -128,7 +135,8 @@ TEST(SilencePoll, ChatterStopsOnTheSilenceCommandWhileTheTesterTalks) {
             EXPECT_EQ(byte_sum(*reply), 0u);
         }
         EXPECT_TRUE(b.tester.listen(ms(2500)).empty()) << "still silent soon after the last poll";
-        EXPECT_GE(count_of(b.tester.listen(ms(1500)), r.heartbeat), 2) << "the master takes the line back";
+        EXPECT_GE(count_of(b.tester.listen(ms(1500)), r.heartbeat), 2)
+            << "the master takes the line back";
     }
 }
 
@@ -238,16 +246,23 @@ TEST(Faults, RepliesGoWrongAsInjected) {
     };
     const Row rows[] = {
         {"none", [](vehicles::FaultPlan&, std::uint64_t) {}, true, true, 0xFA},
-        {"dropped", [](vehicles::FaultPlan& f, std::uint64_t) { f.drop_reply_rate = 1; }, false, false, 0},
-        {"bad checksum", [](vehicles::FaultPlan& f, std::uint64_t) { f.bad_checksum_rate = 1; }, true, false, 0xFA},
-        {"wrong identifier", [](vehicles::FaultPlan& f, std::uint64_t) { f.wrong_reply_id = true; }, true, true, 0xFB},
-        {"bit errors", [](vehicles::FaultPlan& f, std::uint64_t) { f.bit_error_rate = 1; }, true, false, 0},
-        {"stopped answering", [](vehicles::FaultPlan& f, std::uint64_t now) { f.stop_answering_at = now; }, false,
+        {"dropped", [](vehicles::FaultPlan& f, std::uint64_t) { f.drop_reply_rate = 1; }, false,
          false, 0},
-        {"drift and jitter", [](vehicles::FaultPlan& f, std::uint64_t) {
+        {"bad checksum", [](vehicles::FaultPlan& f, std::uint64_t) { f.bad_checksum_rate = 1; },
+         true, false, 0xFA},
+        {"wrong identifier", [](vehicles::FaultPlan& f, std::uint64_t) { f.wrong_reply_id = true; },
+         true, true, 0xFB},
+        {"bit errors", [](vehicles::FaultPlan& f, std::uint64_t) { f.bit_error_rate = 1; }, true,
+         false, 0},
+        {"stopped answering",
+         [](vehicles::FaultPlan& f, std::uint64_t now) { f.stop_answering_at = now; }, false, false,
+         0},
+        {"drift and jitter",
+         [](vehicles::FaultPlan& f, std::uint64_t) {
              f.drift_ppm = 15000;
              f.jitter_counts = 12;
-         }, true, true, 0xFA},
+         },
+         true, true, 0xFA},
     };
     for (const Row& r : rows) {
         Bench8192 b("a125");

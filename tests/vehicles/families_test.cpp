@@ -30,7 +30,8 @@ bool starts_with(const Bytes& m, const Bytes& head) {
 }
 
 int count_starting(const std::vector<Bytes>& heard, const Bytes& head) {
-    return static_cast<int>(std::count_if(heard.begin(), heard.end(), [&](const Bytes& m) { return starts_with(m, head); }));
+    return static_cast<int>(std::count_if(heard.begin(), heard.end(),
+                                          [&](const Bytes& m) { return starts_with(m, head); }));
 }
 
 const Bytes kA140Poll = {0xF4, 0x57, 0x01, 0x00, 0xB4};
@@ -52,9 +53,11 @@ TEST(PlainPoll, ChatterOnAnIdleLineAndAnsweredPolls) {
         EXPECT_TRUE(starts_with(*r, {0xF4, 0x95, 0x01}));
         EXPECT_EQ(byte_sum(*r), 0u);
         const auto& engine = b.bus.engine();
-        EXPECT_EQ(Bytes(r->begin() + 3, r->end() - 1), vehicles::a140_data(engine.at(b.last(true)->end), engine.codes()));
+        EXPECT_EQ(Bytes(r->begin() + 3, r->end() - 1),
+                  vehicles::a140_data(engine.at(b.last(true)->end), engine.codes()));
     }
-    EXPECT_TRUE(b.tester.listen(ms(1500)).empty()) << "the ECM holds its own traffic while a tester polls";
+    EXPECT_TRUE(b.tester.listen(ms(1500)).empty())
+        << "the ECM holds its own traffic while a tester polls";
 }
 
 TEST(PlainPoll, AMasterlessLineIsQuietUntilPolled) {
@@ -91,11 +94,12 @@ TEST(PlainPoll, CodesAndValuesUseTheStreamFormulas) {
 TEST(PlainPoll, A217FormulasReproduceACapturedReply) {
     // The first reply captured from a 1994 Suburban 5.7 L, key on, engine off
     // (dominickpastore/aldl_echo, aldl-engine-off), as written up in the stream notes.
-    const Bytes captured = {
-        0xF4, 0x95, 0x01, 0x1F, 0xC7, 0x00, 0x00, 0x96, 0x00, 0x00, 0x00, 0x00, 0x00, 0x96, 0x04, 0x14, 0x00,
-        0x40, 0x73, 0x1A, 0xFC, 0x63, 0x02, 0x00, 0x00, 0x02, 0x81, 0xD6, 0x00, 0xFC, 0x20, 0x00, 0x02, 0x00,
-        0x54, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x4C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-        0x80, 0xFF, 0x00, 0x01, 0x00, 0x12, 0x7E, 0x00, 0x1A, 0xF4, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE9};
+    const Bytes captured = {0xF4, 0x95, 0x01, 0x1F, 0xC7, 0x00, 0x00, 0x96, 0x00, 0x00, 0x00, 0x00,
+                            0x00, 0x96, 0x04, 0x14, 0x00, 0x40, 0x73, 0x1A, 0xFC, 0x63, 0x02, 0x00,
+                            0x00, 0x02, 0x81, 0xD6, 0x00, 0xFC, 0x20, 0x00, 0x02, 0x00, 0x54, 0x00,
+                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x4C, 0x00, 0x00, 0x00, 0x00,
+                            0x00, 0x00, 0x00, 0x80, 0xFF, 0x00, 0x01, 0x00, 0x12, 0x7E, 0x00, 0x1A,
+                            0xF4, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE9};
     ASSERT_EQ(byte_sum(captured), 0u);
     Bench b("a217");
     auto& s = b.bus.engine().scenario();
@@ -113,13 +117,16 @@ TEST(PlainPoll, A217FormulasReproduceACapturedReply) {
         const char* what;
     };
     const Field fields[] = {
-        {0, 0xFF, "PROM ID"}, {1, 0xFF, "PROM ID"},      {4, 0xFF, "IAC position"}, {14, 0xFF, "coolant"},
-        {15, 0xFF, "battery"}, {16, 0xFF, "throttle volts"}, {17, 0xFF, "MAP"},  {24, 0x1C, "range P/N"},
-        {26, 0xFF, "baro"},   {27, 0x20, "park/neutral"},  {30, 0xFF, "MPH"},    {32, 0xFF, "PPSW volts"},
-        {33, 0xFF, "RPM"},    {40, 0xFF, "desired idle"},  {48, 0xFF, "integrator"}, {49, 0xFF, "governing TPS"},
+        {0, 0xFF, "PROM ID"},        {1, 0xFF, "PROM ID"},       {4, 0xFF, "IAC position"},
+        {14, 0xFF, "coolant"},       {15, 0xFF, "battery"},      {16, 0xFF, "throttle volts"},
+        {17, 0xFF, "MAP"},           {24, 0x1C, "range P/N"},    {26, 0xFF, "baro"},
+        {27, 0x20, "park/neutral"},  {30, 0xFF, "MPH"},          {32, 0xFF, "PPSW volts"},
+        {33, 0xFF, "RPM"},           {40, 0xFF, "desired idle"}, {48, 0xFF, "integrator"},
+        {49, 0xFF, "governing TPS"},
     };
     for (const Field& f : fields)
-        EXPECT_EQ((*r)[3 + f.offset] & f.mask, captured[3 + f.offset] & f.mask) << f.what << " at " << f.offset;
+        EXPECT_EQ((*r)[3 + f.offset] & f.mask, captured[3 + f.offset] & f.mask)
+            << f.what << " at " << f.offset;
 }
 
 TEST(PlainPoll, A172TemperaturesComeFromItsOwnTables) {
@@ -129,7 +136,8 @@ TEST(PlainPoll, A172TemperaturesComeFromItsOwnTables) {
     const auto r = b.tester.exchange(kA140Poll);
     ASSERT_TRUE(r);
     EXPECT_EQ((*r)[3 + 27], 200) << "MAT table: 20.0 deg C at 200 counts";
-    EXPECT_EQ((*r)[3 + 21], static_cast<int>((20 + 40) / 0.75 + 0.5)) << "coolant: DEGREES C = N*.75 - 40";
+    EXPECT_EQ((*r)[3 + 21], static_cast<int>((20 + 40) / 0.75 + 0.5))
+        << "coolant: DEGREES C = N*.75 - 40";
     EXPECT_EQ((*r)[3 + 40], 0) << "no desired idle with the engine off";
 }
 
@@ -148,7 +156,8 @@ TEST(Listen, OneWayMessagesForAListeningTester) {
         if (starts_with(l.bytes, {0x14, 0x6B}))
             EXPECT_EQ(Bytes(l.bytes.begin() + 2, l.bytes.end() - 1), vehicles::a135_f96_data(e));
         else
-            EXPECT_EQ(Bytes(l.bytes.begin() + 3, l.bytes.end() - 1), vehicles::a135_f95_data(e, b.bus.engine().codes()));
+            EXPECT_EQ(Bytes(l.bytes.begin() + 3, l.bytes.end() - 1),
+                      vehicles::a135_f95_data(e, b.bus.engine().codes()));
     }
     // Nothing answers a tester here: only the broadcasts go on.
     b.tester.send({0xF0, 0x56, 0x01, 0xB9});
@@ -179,7 +188,8 @@ TEST(QuietLinePoll, TheEcmListensAfterEach160BaudFrameAndThenStaysAt8192) {
     EXPECT_TRUE(starts_with(*r, {0x80, 0x95, 0x01}));
     EXPECT_EQ(byte_sum(*r), 0u);
     const auto& engine = b.bus.engine();
-    EXPECT_EQ(Bytes(r->begin() + 3, r->end() - 1), vehicles::a028_data(engine.at(b.last(true)->end), engine.codes()));
+    EXPECT_EQ(Bytes(r->begin() + 3, r->end() - 1),
+              vehicles::a028_data(engine.at(b.last(true)->end), engine.codes()));
     // Locked at 8192 baud: no more 160-baud frames, and polls answered at any time.
     EXPECT_TRUE(wait_quiet(b.tester, ms(1600), ms(1700)));
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(b.tester.exchange(kA028Poll)) << i;
@@ -195,7 +205,8 @@ TEST(QuietLinePoll, The160BaudFramesReadAcrossTheListeningGap) {
             const auto f = rx.frame();
             ASSERT_TRUE(f) << int(lines);
             ASSERT_EQ(f->size(), 25u) << int(lines);
-            EXPECT_EQ((*f)[0] & 0x30, lines == 0x02 ? 0x20 : 0x10) << "mode word: ALDL or diagnostic position";
+            EXPECT_EQ((*f)[0] & 0x30, lines == 0x02 ? 0x20 : 0x10)
+                << "mode word: ALDL or diagnostic position";
             EXPECT_EQ((*f)[1] << 8 | (*f)[2], vehicles::kA028PromId);
         }
     }

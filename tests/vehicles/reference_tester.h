@@ -20,9 +20,9 @@ inline constexpr std::uint16_t kStatus = kData + 1;
 // 160 baud: wait for each rising edge, then sample after a delay.
 struct Receiver160 {
     enum class Timer { kOneShotLatched, kRateDirect };
-    platform::Machine& pc;  // through the interface, as the program sees the PC
-    std::uint8_t input_mask = 0x10;   // status bit 4 (link type 1) or 0x80 (link type 2)
-    bool inverted = false;            // status bit 7 reads 0 when the line is high
+    platform::Machine& pc;           // through the interface, as the program sees the PC
+    std::uint8_t input_mask = 0x10;  // status bit 4 (link type 1) or 0x80 (link type 2)
+    bool inverted = false;           // status bit 7 reads 0 when the line is high
     std::uint16_t sample_count = 2688;
     Timer timer = Timer::kOneShotLatched;
     std::uint64_t first_start_edge = 0;  // rising edge of the first byte's start bit
@@ -179,6 +179,8 @@ inline unsigned byte_sum(const Bytes& m) {
     return s & 0xFF;
 }
 
-inline std::uint64_t ms(double v) { return static_cast<std::uint64_t>(v * 1193.182); }
+inline std::uint64_t ms(double v) {
+    return static_cast<std::uint64_t>(v * 1193.182);
+}
 
 }  // namespace korvex::test

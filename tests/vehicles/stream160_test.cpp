@@ -1,11 +1,12 @@
 // The 160-baud ECM (A1) through the cable, read by the reference receiver.
+#include "vehicles/stream160.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "reference_tester.h"
 #include "vehicles/profiles.h"
-#include "vehicles/stream160.h"
 
 namespace korvex::test {
 namespace {
@@ -48,14 +49,16 @@ TEST(Stream160, DecodesToTheProfileFrameWithTheSyncInPlace) {
             const auto frame = rx.frame();
             ASSERT_TRUE(frame) << r.receiver;
             const auto* sent = sent_at(b.ecm, rx.first_start_edge);
-            ASSERT_NE(sent, nullptr) << r.receiver << ": the sync ends right before the first start bit";
+            ASSERT_NE(sent, nullptr)
+                << r.receiver << ": the sync ends right before the first start bit";
             EXPECT_EQ(*frame, sent->bytes) << r.receiver;
             // Nine 1 cells of sync, then the first start bit.
-            EXPECT_NEAR(double(sent->data_start - sent->sync_start), 9 * Stream160Ecm::kCellCounts, 1.0);
+            EXPECT_NEAR(double(sent->data_start - sent->sync_start), 9 * Stream160Ecm::kCellCounts,
+                        1.0);
             // The bytes are the A1 formulas applied to the engine at the frame's start.
             std::vector<std::uint8_t> expected(20);
-            vehicles::kA001.encode(b.ecm.engine().at(sent->sync_start), b.ecm.engine().codes(), EcmMode::kAldl,
-                                   expected.data());
+            vehicles::kA001.encode(b.ecm.engine().at(sent->sync_start), b.ecm.engine().codes(),
+                                   EcmMode::kAldl, expected.data());
             EXPECT_EQ(*frame, expected) << r.receiver;
         }
     }
@@ -152,7 +155,8 @@ TEST(Stream160, TimedPatternsOnTheDiagnosticLineAreDecoded) {
 }
 
 // A profile of the test's own that streams only in the Lean mode, its mode in byte 0.
-void encode_mode(const vehicles::EngineSnapshot&, const vehicles::TroubleCodes&, EcmMode mode, std::uint8_t* f) {
+void encode_mode(const vehicles::EngineSnapshot&, const vehicles::TroubleCodes&, EcmMode mode,
+                 std::uint8_t* f) {
     f[0] = static_cast<std::uint8_t>(mode);
     f[1] = 0xFF;  // a data byte of all ones is not a sync
 }
@@ -184,7 +188,8 @@ TEST(Stream160, TimingFaultsWithinToleranceStillDecode) {
         double drift_ppm;
         std::uint32_t jitter;
     };
-    const Row rows[] = {{"fast clock", 20000, 0}, {"slow clock", -20000, 0}, {"jitter 0.25 ms", 0, 300}};
+    const Row rows[] = {
+        {"fast clock", 20000, 0}, {"slow clock", -20000, 0}, {"jitter 0.25 ms", 0, 300}};
     for (const Row& r : rows) {
         Bench160 b;
         b.ecm.faults().drift_ppm = r.drift_ppm;
@@ -210,8 +215,8 @@ TEST(Stream160, ContentAndLineFaultsShowUpAtTheReceiver) {
         ASSERT_TRUE(f);
         const auto* sent = sent_at(b.ecm, rx.first_start_edge);
         std::vector<std::uint8_t> clean(20);
-        vehicles::kA001.encode(b.ecm.engine().at(sent->sync_start), b.ecm.engine().codes(), EcmMode::kAldl,
-                               clean.data());
+        vehicles::kA001.encode(b.ecm.engine().at(sent->sync_start), b.ecm.engine().codes(),
+                               EcmMode::kAldl, clean.data());
         for (std::size_t i = 0; i < clean.size(); ++i)
             EXPECT_EQ(__builtin_popcount((*f)[i] ^ clean[i]), 1) << "byte " << i;
     }

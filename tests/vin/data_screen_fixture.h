@@ -1,12 +1,10 @@
 // A small loaded system for the data-screen tests, built in memory:
 //   byte 0  ValueByte   slot 1  "Engine Speed"        (name 35)
-//   byte 1  BitFlags    bit 0 slot 2 "Closed Loop Status" (23), bit 1 slot 3 "Torque Converter Clutch" (68)
-//   byte 2  ValueByte   slot 20 "Oxygen Sensor Voltage" (58)
-//   byte 3  ValueByte   slot 31 "Coolant Temperature"  (24), page 2, only with_page_two
-//   byte 4  ValueByte   slot 35 "Battery Voltage"      (18), page 2 left column, only with_page_two
-//   byte 5  CurrentCodes codes 1..8
-//   byte 6  CurrentCodes codes 9..16
-//   byte 7  HistoryCodes codes 21..28
+//   byte 1  BitFlags    bit 0 slot 2 "Closed Loop Status" (23), bit 1 slot 3 "Torque Converter
+//   Clutch" (68) byte 2  ValueByte   slot 20 "Oxygen Sensor Voltage" (58) byte 3  ValueByte   slot
+//   31 "Coolant Temperature"  (24), page 2, only with_page_two byte 4  ValueByte   slot 35 "Battery
+//   Voltage"      (18), page 2 left column, only with_page_two byte 5  CurrentCodes codes 1..8 byte
+//   6  CurrentCodes codes 9..16 byte 7  HistoryCodes codes 21..28
 // The formatters write the byte in hex ("12") or the bit ("ON  "/"OFF "),
 // so what a refresh rewrites can be counted cell by cell.
 #pragma once
@@ -26,7 +24,9 @@ inline void hex_formatter(Context& cx, u8 raw, u8, u16) {
     std::snprintf(text, sizeof text, "%02X", raw);
     put_string(cx, text);
 }
-inline void bit_formatter(Context& cx, u8 raw, u8, u16) { put_string(cx, raw ? "ON  " : "OFF "); }
+inline void bit_formatter(Context& cx, u8 raw, u8, u16) {
+    put_string(cx, raw ? "ON  " : "OFF ");
+}
 
 // A keyboard that keeps the screen as it stood at every key read, for
 // screens that a command takes down again before it returns.
@@ -55,7 +55,8 @@ inline void load_fixture_system(ProgramState& st, bool with_page_two) {
     };
     auto codes = [&](std::size_t i, u8 kind, u8 first_code) {
         st.frame_layout[i] = {kind, static_cast<u8>(f)};
-        for (u8 n = 0; n < 8; ++n) st.fields[f++] = {nullptr, static_cast<u8>(first_code + n), 0, 0};
+        for (u8 n = 0; n < 8; ++n)
+            st.fields[f++] = {nullptr, static_cast<u8>(first_code + n), 0, 0};
     };
     value(0, 1, 35);
     st.frame_layout[1] = {kKindBitFlags, static_cast<u8>(f)};
@@ -71,8 +72,8 @@ inline void load_fixture_system(ProgramState& st, bool with_page_two) {
     st.field_count = f;
     st.has_history_codes = 1;
     std::memcpy(st.vin.data(), "1G1JC5118GJ100001", 17);
-    st.year_offset = 25;  // 1986
-    st.make_offset = 0;   // CHEVROLET
+    st.year_offset = 25;          // 1986
+    st.make_offset = 0;           // CHEVROLET
     st.displacement_offset = 21;  // 2.5 L4
 }
 

@@ -20,7 +20,9 @@ const std::string kToMainMenu = std::string(kToVinEntry) + "key Enter\nkey y\n";
 TEST(DataScreenProgram, InfoShowsTheFieldsDescription) {
     test::ProgramRun run;
     test::put_vin_tools(run);
-    const auto r = run.run(kToMainMenu + "key i\ndump\nkey Enter\ndump\nkey Space\ndump\nkey Esc\ndump\n" + kLeaveProgram);
+    const auto r =
+        run.run(kToMainMenu + "key i\ndump\nkey Enter\ndump\nkey Space\ndump\nkey Esc\ndump\n" +
+                kLeaveProgram);
     EXPECT_EQ(r.exit_code, 0);
     ASSERT_EQ(r.dumps.size(), 5u);
     EXPECT_EQ(r.dumps[0][22].substr(0, 5), "INFO:");
@@ -31,7 +33,8 @@ TEST(DataScreenProgram, InfoShowsTheFieldsDescription) {
     EXPECT_EQ(info[2].substr(2, 38), "Selected Data Field Information =>    ");
     EXPECT_EQ(info[2].substr(41, 12), "Engine Speed");
     EXPECT_EQ(info[2].substr(69, 9), "    0 RPM");
-    EXPECT_NE(info[5].find("Engine Speed is the crankshaft speed in revolutions per minute,"), std::string::npos);
+    EXPECT_NE(info[5].find("Engine Speed is the crankshaft speed in revolutions per minute,"),
+              std::string::npos);
     EXPECT_NE(info[6].find("taken from the distributor reference pulses."), std::string::npos);
     EXPECT_EQ(info[24].substr(10, 28), "Press any key to continue...");
     // Back in the selection on the data screen.
@@ -43,7 +46,8 @@ TEST(DataScreenProgram, InfoShowsTheFieldsDescription) {
 TEST(DataScreenProgram, PagingFromTheMainMenu) {
     test::ProgramRun run;
     test::put_vin_tools(run);
-    const auto r = run.run(kToMainMenu + "key PgUp\nkey PgDn\ndump\nkey PgDn\nkey PgUp\ndump\n" + kLeaveProgram);
+    const auto r = run.run(kToMainMenu + "key PgUp\nkey PgDn\ndump\nkey PgDn\nkey PgUp\ndump\n" +
+                           kLeaveProgram);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.beeps, 2);  // PgUp on page 1, PgDn on page 2
     EXPECT_EQ(r.dumps[0][6].substr(2, 19), "Coolant Temperature");
@@ -56,8 +60,9 @@ TEST(DataScreenProgram, PgDnBeepsWithoutASecondPage) {
     test::ProgramRun run;
     test::put_vin_tools(run);
     // GM8PFI1 has one field, in slot 1.
-    const auto r = run.run(std::string(kToVinEntry) + "type 1g9jc51x8j1100001\nkey Enter\nkey y\nkey PgDn\ndump\n" +
-                           kLeaveProgram);
+    const auto r =
+        run.run(std::string(kToVinEntry) +
+                "type 1g9jc51x8j1100001\nkey Enter\nkey y\nkey PgDn\ndump\n" + kLeaveProgram);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.beeps, 1);
     EXPECT_EQ(r.dumps[0][6].substr(2, 12), "Engine Speed");
@@ -70,11 +75,15 @@ TEST(DataScreenProgram, ExchangeIsWrittenIntoTheMasterFile) {
     test::ProgramRun run;
     test::put_vin_tools(run);
     const std::string before = run.read_file("GM_TOOLS/GMMASTR1.DDF");
-    const auto r = run.run(kToMainMenu + "key o\nkey x\ndump\nkey y\ndump\nkey Enter\ndump\nkey Down\nkey Enter\ndump\n"
-                                         "key Esc\nkey e\n" + kLeaveProgram);
+    const auto r =
+        run.run(kToMainMenu +
+                "key o\nkey x\ndump\nkey y\ndump\nkey Enter\ndump\nkey Down\nkey Enter\ndump\n"
+                "key Esc\nkey e\n" +
+                kLeaveProgram);
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_NE(r.dumps[0][24].find("CURRENT VEHICLE DATA WILL BE LOST, DO YOU WANT TO CONTINUE? (Y/N)"),
-              std::string::npos);
+    EXPECT_NE(
+        r.dumps[0][24].find("CURRENT VEHICLE DATA WILL BE LOST, DO YOU WANT TO CONTINUE? (Y/N)"),
+        std::string::npos);
     EXPECT_EQ(r.dumps[1][22].substr(0, 9), "Exchange:");
     EXPECT_EQ(r.dumps[1][24].substr(10, 35), "SELECT FIRST DATA FIELD TO EXCHANGE");
     EXPECT_EQ(r.dumps[2][24].substr(10, 36), "SELECT SECOND DATA FIELD TO EXCHANGE");
@@ -91,9 +100,9 @@ TEST(DataScreenProgram, ExchangeIsWrittenIntoTheMasterFile) {
     EXPECT_EQ(after, expected);
     EXPECT_FALSE(run.exists("GM_TOOLS/GMMASTR1.NEW"));
     EXPECT_FALSE(run.exists("GM_TOOLS/GMMASTR1.OLD"));
-    EXPECT_EQ(run.state().capture_memory.end() -
-                  std::find_if(run.state().capture_memory.begin(), run.state().capture_memory.end(),
-                               [](u8 b) { return b != 0; }),
+    EXPECT_EQ(run.state().capture_memory.end() - std::find_if(run.state().capture_memory.begin(),
+                                                              run.state().capture_memory.end(),
+                                                              [](u8 b) { return b != 0; }),
               0);
 
     const auto again = run.run(kToMainMenu + "dump\n" + kLeaveProgram);
@@ -109,8 +118,10 @@ TEST(DataScreenProgram, ExchangeLeavesTheMasterFileWholeWhenTheWriteFails) {
     run.write_protect("GM_TOOLS", 1);
     // The critical-error dialog of the new file's creation: Abort ends the
     // command without a further message.
-    const auto r = run.run(kToMainMenu + "key o\nkey x\nkey y\nkey Enter\nkey Down\nkey Enter\nkey Esc\ndump\n"
-                                         "key a\ndump\nkey e\n" + kLeaveProgram);
+    const auto r = run.run(kToMainMenu +
+                           "key o\nkey x\nkey y\nkey Enter\nkey Down\nkey Enter\nkey Esc\ndump\n"
+                           "key a\ndump\nkey e\n" +
+                           kLeaveProgram);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_NE(r.dumps[0][22].find("DEVICE ERROR:"), std::string::npos);
     EXPECT_EQ(r.dumps[1][21].substr(0, 8), "OPTIONS:");
@@ -130,9 +141,11 @@ TEST(DataScreenProgram, ExchangeFailingPartWayKeepsTheOldMasterFile) {
         const char* message;
     };
     const Fault rows[] = {
-        {"write of the new file", platform::DosOp::kWrite, "GMMASTR1.NEW", ENOSPC, "a", "DEVICE ERROR:"},
+        {"write of the new file", platform::DosOp::kWrite, "GMMASTR1.NEW", ENOSPC, "a",
+         "DEVICE ERROR:"},
         {"old file set aside", platform::DosOp::kRemove, "GMMASTR1.DDF", EACCES, "Esc", "ERROR=>"},
-        {"new file put in place", platform::DosOp::kRemove, "GMMASTR1.NEW", EACCES, "Esc", "ERROR=>"},
+        {"new file put in place", platform::DosOp::kRemove, "GMMASTR1.NEW", EACCES, "Esc",
+         "ERROR=>"},
     };
     for (const Fault& f : rows) {
         SCOPED_TRACE(f.what);
@@ -148,8 +161,9 @@ TEST(DataScreenProgram, ExchangeFailingPartWayKeepsTheOldMasterFile) {
             --*left;
             return f.error;
         };
-        const auto r = run.run(kToMainMenu + "key o\nkey x\nkey y\nkey Enter\nkey Down\nkey Enter\nkey Esc\ndump\n" +
-                               "key " + f.answer + "\ndump\nkey e\n" + kLeaveProgram);
+        const auto r = run.run(
+            kToMainMenu + "key o\nkey x\nkey y\nkey Enter\nkey Down\nkey Enter\nkey Esc\ndump\n" +
+            "key " + f.answer + "\ndump\nkey e\n" + kLeaveProgram);
         EXPECT_EQ(r.exit_code, 0);
         ASSERT_EQ(r.dumps.size(), 3u);
         EXPECT_NE(r.dump_text(0).find(f.message), std::string::npos) << r.dump_text(0);

@@ -1,11 +1,12 @@
 // The data screen against a small in-memory system: what a full drawing puts
 // where, what a refresh rewrites, the page marks and the trouble-code notice.
+#include "decode/data_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "data_screen_fixture.h"
-#include "decode/data_screen.h"
 #include "decode/field_selection.h"
 #include "decode/frame_layout.h"
 #include "decode/trouble_codes.h"
@@ -95,10 +96,11 @@ TEST_F(DataScreen, PageMarksWithASlot31Field) {
     EXPECT_FALSE(has_second_page(b.cx));
     EXPECT_EQ(b.video.read_cell(6, 79).ch, 0x18);
     EXPECT_EQ(b.video.read_cell(6, 79).attr, 0x70);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(b.video.read_cell(7 + i, 79).ch, static_cast<u8>(more[i]));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(b.video.read_cell(7 + i, 79).ch, static_cast<u8>(more[i]));
     for (int r = 16; r <= 20; ++r) EXPECT_EQ(b.video.read_cell(r, 79).ch, ' ') << r;
     EXPECT_EQ(at(6, 2, 19), "Coolant Temperature");  // slot 31 in slot 1's place
-    EXPECT_EQ(at(10, 2, 15), "Battery Voltage");      // slot 35 in slot 5's place
+    EXPECT_EQ(at(10, 2, 15), "Battery Voltage");     // slot 35 in slot 5's place
 }
 
 TEST_F(DataScreen, TroubleCodeNoticeAppearsOnceAndTheBottomLineReturns) {
@@ -145,7 +147,8 @@ TEST_F(DataScreen, CodesInFrameOrderAndTheTrigger) {
     b.st.code_trigger = [](Context&) { ++*counter; };
     b.st.current_frame[5] = 0xF0;  // codes 5..8
     b.st.current_frame[6] = 0x03;  // codes 9, 10
-    b.st.fields[b.st.frame_layout[5].first_field + 4].name_index = 0;  // a bit without a code number
+    b.st.fields[b.st.frame_layout[5].first_field + 4].name_index =
+        0;  // a bit without a code number
     full_draw();
     ASSERT_EQ(b.st.current_code_count, 5);
     const u8 expected[] = {6, 7, 8, 9, 10};

@@ -18,17 +18,18 @@ std::vector<u8> record(std::initializer_list<u8> layout) {
 
 TEST(ExchangeSwap, ValueAndBitSlotsSwapBothWays) {
     // E3 code slot name; E1 bits of code name slot, FEh alone for an empty bit.
-    const auto rec = record({0xE3, 0x01, 0x05, 0x05,              // value in slot 5, name 5
-                             0xE1, 0x01, 0x07, 0x07, 0xFE, 0x02, 0x05, 0x09, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE,
-                             0xE5, 0x07, 0x05, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE,  // codes: never slots
-                             0xE9, 0x05,                                             // PROM byte
-                             0xE3, 0x03, 0x07, 0x01, 0xFA});
+    const auto rec =
+        record({0xE3, 0x01, 0x05, 0x05,  // value in slot 5, name 5
+                0xE1, 0x01, 0x07, 0x07, 0xFE, 0x02, 0x05, 0x09, 0xFE, 0xFE, 0xFE, 0xFE,
+                0xFE, 0xE5, 0x07, 0x05, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE,  // codes: never slots
+                0xE9, 0x05,                                                  // PROM byte
+                0xE3, 0x03, 0x07, 0x01, 0xFA});
     auto work = rec;
     ASSERT_TRUE(swap_record_slots(rec, work, 5, 7));
     auto expected = rec;
-    expected[19 + 2] = 7;       // the value's slot
-    expected[23 + 3] = 5;       // bit 0's slot (its name 7 stays)
-    expected[47 + 2] = 5;       // the last value's slot
+    expected[19 + 2] = 7;  // the value's slot
+    expected[23 + 3] = 5;  // bit 0's slot (its name 7 stays)
+    expected[47 + 2] = 5;  // the last value's slot
     EXPECT_EQ(work, expected);
 }
 
@@ -45,7 +46,7 @@ TEST(ExchangeSwap, SlotsBeyondTheFirst400BytesSwapToo) {
     std::vector<u8> rec = record({});
     for (int i = 0; i < 99; ++i) rec.insert(rec.end(), {0xE3, 0x01, 0x00, 0x05});  // not shown
     rec.insert(rec.end(), {0xE3, 0x01, 0x07, 0x09, 0xFA});                         // slot 7
-    rec[19 + 2] = 0x05;                                                             // the first in slot 5
+    rec[19 + 2] = 0x05;  // the first in slot 5
     ASSERT_GT(rec.size(), 400u);
     auto work = rec;
     ASSERT_TRUE(swap_record_slots(rec, work, 5, 7));

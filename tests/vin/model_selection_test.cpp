@@ -1,5 +1,7 @@
 // select_model applies its substitutions in order, each to the result of the
 // one before; the EGR question is the one place the technician decides.
+#include "vehicle/model_selection.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include "support/test_machine.h"
 #include "vehicle/definition_files.h"
 #include "vin_program.h"
-#include "vehicle/model_selection.h"
 
 namespace korvex {
 namespace {
@@ -37,12 +38,12 @@ TEST(SelectModel, SubstitutionsInOrder) {
         {"1G1AP87F0LN100001", "PFI7", 0x15, "GMAPFI8"},  // EGR question, Yes
         {"1G1AP87F0LN100001", "PFI7", 0x31, "GMAPFI7"},  // EGR question, No
         {"1G1WP87F0LN100001", "PFI7", 0x15, "GMAPFI8"},
-        {"1G1JP87F0LN100001", "PFI7", 0, "GMAPFI8"},     // car line J, no question after it
-        {"1G3FH54T7MA000001", "PFIF", 0, "GMBPFI8"},     // car line F
-        {"1G4WH54T7MA700001", "PFIF", 0, "GMBPFI8"},     // production sequence 7 < 8
-        {"1G4WH54T7MA800001", "PFIF", 0, "GMBPFIF"},     // production sequence 8 stays
-        {"1G1YY0788G5100001", "PFI4", 0, "GM6PFI4"},     // no entry for 1986 PFI4 with Y
-        {"1G1JC5118SJ100001", "EFI2", 0, "GMGEFI2"},     // 1995: year code G
+        {"1G1JP87F0LN100001", "PFI7", 0, "GMAPFI8"},  // car line J, no question after it
+        {"1G3FH54T7MA000001", "PFIF", 0, "GMBPFI8"},  // car line F
+        {"1G4WH54T7MA700001", "PFIF", 0, "GMBPFI8"},  // production sequence 7 < 8
+        {"1G4WH54T7MA800001", "PFIF", 0, "GMBPFIF"},  // production sequence 8 stays
+        {"1G1YY0788G5100001", "PFI4", 0, "GM6PFI4"},  // no entry for 1986 PFI4 with Y
+        {"1G1JC5118SJ100001", "EFI2", 0, "GMGEFI2"},  // 1995: year code G
     };
     for (const Selection& s : rows) {
         SCOPED_TRACE(s.vin);
@@ -84,7 +85,10 @@ TEST(FindModeGroup, PositionAndMenuItem) {
         u8 mode, item;
     };
     const Row rows[] = {
-        {"GM4PFI1", 0, 0, 0}, {"GM4PFI3", 0, 2, 2}, {"GM6PFI6", 6, 1, 1}, {"GMAEFIC", 7, 1, 1},
+        {"GM4PFI1", 0, 0, 0},
+        {"GM4PFI3", 0, 2, 2},
+        {"GM6PFI6", 6, 1, 1},
+        {"GMAEFIC", 7, 1, 1},
     };
     for (const Row& r : rows) {
         test::Bench b;

@@ -17,17 +17,23 @@ using test::kToVinEntry;
 
 // The VIN typed in lower case, then Enter.
 std::string enter(std::string vin) {
-    std::transform(vin.begin(), vin.end(), vin.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(vin.begin(), vin.end(), vin.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return "type " + vin + "\nkey Enter\n";
 }
 
-std::string system_id(const test::ProgramRun& run) { return std::string(run.state().system_id.data()); }
-std::string vin(const test::ProgramRun& run) { return std::string(run.state().vin.data()); }
+std::string system_id(const test::ProgramRun& run) {
+    return std::string(run.state().system_id.data());
+}
+std::string vin(const test::ProgramRun& run) {
+    return std::string(run.state().vin.data());
+}
 
 TEST(ServiceModeProgram, PreviousVinWithEnterToTheDataScreen) {
     test::ProgramRun run;
     test::put_vin_tools(run);
-    const auto r = run.run(std::string(kToVinEntry) + "key Enter\ndump\nkey y\ndump\n" + kLeaveProgram);
+    const auto r =
+        run.run(std::string(kToVinEntry) + "key Enter\ndump\nkey y\ndump\n" + kLeaveProgram);
     EXPECT_EQ(r.exit_code, 0);
     ASSERT_EQ(r.dumps.size(), 3u);
     const auto& confirm = r.dumps[0];
@@ -47,8 +53,9 @@ TEST(ServiceModeProgram, LowerCaseAndShiftLandInUpperCaseWithYearAndMakeTexts) {
     test::ProgramRun run;
     test::put_vin_tools(run);
     // "!" is Shift and 1: the key's own character, 1, is entered.
-    const auto r = run.run(std::string(kToVinEntry) + "type !g9jc51x8j!!00001\ndump\nkey Enter\ndump\nkey y\n" +
-                           kLeaveProgram);
+    const auto r =
+        run.run(std::string(kToVinEntry) +
+                "type !g9jc51x8j!!00001\ndump\nkey Enter\ndump\nkey y\n" + kLeaveProgram);
     EXPECT_EQ(r.exit_code, 0);
     std::string boxes;
     for (int p = 0; p < 17; ++p) boxes += r.dumps[0][10][7 + 4 * p];
@@ -65,10 +72,12 @@ TEST(ServiceModeProgram, LowerCaseAndShiftLandInUpperCaseWithYearAndMakeTexts) {
 TEST(ServiceModeProgram, VinWithoutReferenceRecordReturnsToTheEntry) {
     test::ProgramRun run;
     test::put_vin_tools(run);
-    const auto r = run.run(std::string(kToVinEntry) + enter("1G1JC51Z8H1100001") + "dump\nkey Esc\ndump\nkey Esc\nkey 3\n");
+    const auto r = run.run(std::string(kToVinEntry) + enter("1G1JC51Z8H1100001") +
+                           "dump\nkey Esc\ndump\nkey Esc\nkey 3\n");
     EXPECT_EQ(r.exit_code, 0);
     ASSERT_GE(r.dumps.size(), 2u);
-    EXPECT_NE(r.dumps[0][24].find("CANNOT LOCATE PROPER MODEL, CHECK VIN ENTRY"), std::string::npos);
+    EXPECT_NE(r.dumps[0][24].find("CANNOT LOCATE PROPER MODEL, CHECK VIN ENTRY"),
+              std::string::npos);
     // Back in the entry over the introduction, which is not drawn again, with the VIN kept.
     EXPECT_NE(r.dumps[1][24].find("ENTER YOUR VEHICLE IDENTIFICATION NUMBER"), std::string::npos);
     EXPECT_EQ(r.dumps[1][8].substr(26, 27), "GM Passenger Car VIN system");
@@ -79,14 +88,18 @@ TEST(ServiceModeProgram, ChoiceOfFourEnginesHighlightsTheFourth) {
     test::ProgramRun run;
     test::put_vin_tools(run);
     // The script ends at the choice list, so the final screen keeps its attributes.
-    const auto r = run.run(std::string(kToVinEntry) + enter("1G1JC51W8K1100001") + "key Down\nkey Down\nkey Down\n");
+    const auto r = run.run(std::string(kToVinEntry) + enter("1G1JC51W8K1100001") +
+                           "key Down\nkey Down\nkey Down\n");
     EXPECT_EQ(r.exit_code, 3);
-    EXPECT_EQ(r.row(0).substr(0, 71), "The engine code that you have entered for this model year is not unique");
-    for (int box = 0; box < 4; ++box) EXPECT_EQ(r.row(5 + 5 * box).substr(1, 16), "Engine Mfg/Make:") << box;
+    EXPECT_EQ(r.row(0).substr(0, 71),
+              "The engine code that you have entered for this model year is not unique");
+    for (int box = 0; box < 4; ++box)
+        EXPECT_EQ(r.row(5 + 5 * box).substr(1, 16), "Engine Mfg/Make:") << box;
     EXPECT_EQ(r.row(20).substr(1, 26), "Engine Mfg/Make: GM CANADA");
     for (int row = 4; row <= 23; ++row) {
         const bool lit = row >= 20 && row <= 22;
-        for (int col : {1, 40, 77}) EXPECT_EQ(r.cell(row, col).attr == 0x70, lit) << row << "," << col;
+        for (int col : {1, 40, 77})
+            EXPECT_EQ(r.cell(row, col).attr == 0x70, lit) << row << "," << col;
     }
 
     test::ProgramRun chosen;
@@ -108,12 +121,12 @@ struct Substitution {
 
 TEST(ServiceModeProgram, SubstitutionsOfModelSelection) {
     const Substitution rows[] = {
-        {"1G1FC5158L1100001", "", "GMAPFIC"},    // GMAPFI7, car line F
-        {"1G1AC5158L1100001", "y", "GMAPFI8"},   // GMAPFI7, car line A: digital EGR
+        {"1G1FC5158L1100001", "", "GMAPFIC"},   // GMAPFI7, car line F
+        {"1G1AC5158L1100001", "y", "GMAPFI8"},  // GMAPFI7, car line A: digital EGR
         {"1G1AC5158L1100001", "n", "GMAPFI7"},
-        {"1G1FC51T8M1100001", "", "GMBPFI8"},    // GMBPFIF, car line F
-        {"1G4WC51T8M1700001", "", "GMBPFI8"},    // GMBPFIF, production sequence 7
-        {"1G4WC51T8M1800001", "", "GMBPFIF"},    // production sequence 8
+        {"1G1FC51T8M1100001", "", "GMBPFI8"},  // GMBPFIF, car line F
+        {"1G4WC51T8M1700001", "", "GMBPFI8"},  // GMBPFIF, production sequence 7
+        {"1G4WC51T8M1800001", "", "GMBPFIF"},  // production sequence 8
     };
     for (const Substitution& s : rows) {
         SCOPED_TRACE(std::string(s.vin) + " " + s.egr_answer);
@@ -141,15 +154,17 @@ TEST(ServiceModeProgram, TxEnablesLowOnlyForGYAnd8AndTheNotices) {
         int prompt_row;  // the row after the notice's last line plus one
     };
     const Row rows[] = {
-        {"1G1YC5188G1100001", "GM6PFI4", 1, "  ***     Special ALDL Adapter May Be Required     ***  ", 24},
-        {"1G1YC5188L1100001", "GMAPFIA", 0, " Vehicle's Instrument Panel Operation May Be Suspended ", 10},
+        {"1G1YC5188G1100001", "GM6PFI4", 1,
+         "  ***     Special ALDL Adapter May Be Required     ***  ", 24},
+        {"1G1YC5188L1100001", "GMAPFIA", 0,
+         " Vehicle's Instrument Panel Operation May Be Suspended ", 10},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.vin);
         test::ProgramRun run;
         test::put_vin_tools(run);
-        const auto r =
-            run.run(std::string(kToVinEntry) + enter(row.vin) + "key y\ndump\nkey Space\n" + kLeaveProgram);
+        const auto r = run.run(std::string(kToVinEntry) + enter(row.vin) +
+                               "key y\ndump\nkey Space\n" + kLeaveProgram);
         EXPECT_EQ(r.exit_code, 0);
         EXPECT_EQ(system_id(run), row.system_id);
         EXPECT_EQ(run.state().tx_enables_low, row.tx_enables_low);
@@ -163,7 +178,8 @@ TEST(ServiceModeProgram, NoAndExitOfTheVerifyMenu) {
     test::ProgramRun run;
     test::put_vin_tools(run);
     // No: the introduction again; Exit: the start menu.
-    const auto r = run.run(std::string(kToVinEntry) + "key Enter\nkey n\ndump\nkey Enter\nkey e\ndump\nkey 3\n");
+    const auto r = run.run(std::string(kToVinEntry) +
+                           "key Enter\nkey n\ndump\nkey Enter\nkey e\ndump\nkey 3\n");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.dumps[0][8].substr(26, 27), "GM Passenger Car VIN system");
     EXPECT_NE(r.dumps[1][9].find("2) BEGIN GENERAL MOTORS SERVICE MODE"), std::string::npos);

@@ -23,7 +23,9 @@ std::string line(u8 left, u8 fill, u8 mid, u8 right) {
     return s;
 }
 
-void put(std::string& row, int col, std::string_view text) { row.replace(col, text.size(), text); }
+void put(std::string& row, int col, std::string_view text) {
+    row.replace(col, text.size(), text);
+}
 
 TEST(ShippedDataScreen, DemoSystemMatchesItsLayout) {
     test::ProgramRun run;
@@ -48,10 +50,12 @@ TEST(ShippedDataScreen, DemoSystemMatchesItsLayout) {
         put(want[r6], 41, std::string(28, '.'));
     }
     want[21] = line(0xC8, 0xCD, 0xCF, 0xBC);
-    put(want[2], 1, "VEHICLE TYPE: " + std::string(profile_text(kYearTexts, st.year_offset)) + " " +
-                        std::string(profile_text(kMakeTexts, st.make_offset)));
-    put(want[2], 40, "ENGINE TYPE: " + std::string(profile_text(kDisplacementTexts, st.displacement_offset)) +
-                         " Liter " + std::string(profile_text(kDisplacementTexts, st.displacement_offset + 4)));
+    put(want[2], 1,
+        "VEHICLE TYPE: " + std::string(profile_text(kYearTexts, st.year_offset)) + " " +
+            std::string(profile_text(kMakeTexts, st.make_offset)));
+    put(want[2], 40,
+        "ENGINE TYPE: " + std::string(profile_text(kDisplacementTexts, st.displacement_offset)) +
+            " Liter " + std::string(profile_text(kDisplacementTexts, st.displacement_offset + 4)));
     put(want[4], 1, "ECM MODE STATUS: NOT LINKED  ");
     put(want[4], 40, "ECM PROM ID:");
     put(mask[4], 53, std::string(25, '?'));  // the PROM number of an empty frame
@@ -88,8 +92,9 @@ TEST(ShippedDataScreen, DemoSystemMatchesItsLayout) {
     for (int row = 0; row < 22; ++row)
         for (int col = 0; col < 80; ++col) {
             if (mask[row][col] == '?') continue;
-            EXPECT_EQ(screen[row][col], want[row][col]) << "row " << row << " column " << col << "\n"
-                                                         << r.dump_text(0);
+            EXPECT_EQ(screen[row][col], want[row][col])
+                << "row " << row << " column " << col << "\n"
+                << r.dump_text(0);
             if (screen[row][col] != want[row][col]) return;
         }
 }

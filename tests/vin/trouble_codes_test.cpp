@@ -1,4 +1,6 @@
 // The trouble-code lists and the code display of the Trbl_codes command.
+#include "decode/trouble_codes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "data_screen_fixture.h"
 #include "decode/code_texts.h"
 #include "decode/data_screen.h"
-#include "decode/trouble_codes.h"
 
 namespace korvex {
 namespace {
@@ -41,7 +42,8 @@ TEST_F(Codes, ListsKeepTwentyFiveAndDropTheRest) {
 }
 
 TEST_F(Codes, CodeTextOfTheCurrentSet) {
-    EXPECT_STREQ(std::string(code_text(b.cx, 1)).substr(0, 36).c_str(), "(12) NO DISTRIBUTOR REFERENCE PULSES");
+    EXPECT_STREQ(std::string(code_text(b.cx, 1)).substr(0, 36).c_str(),
+                 "(12) NO DISTRIBUTOR REFERENCE PULSES");
 }
 
 TEST_F(Codes, SixteenCurrentCodesListTheFirstFourteen) {

@@ -1,4 +1,6 @@
 // The vehicle box, the VERIFY menu, the engine choice list and the notices.
+#include "vehicle/vehicle_confirm.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "support/test_machine.h"
-#include "vehicle/vehicle_confirm.h"
 #include "vehicle/vin_tables.h"
 
 namespace korvex {
@@ -29,8 +30,11 @@ TEST_F(Confirm, SingleRecordShowsTheDecodedVehicle) {
     set_record(b, 0, "TBI2x04");
     b.keys.push(0x15, 'y');
     EXPECT_EQ(confirm_vehicle(b.cx), kConfirmYes);
-    EXPECT_EQ(b.row_text(1).substr(0, 59), "Number that you have entered.  IS THIS INFORMATION CORRECT?");
-    EXPECT_EQ(b.row_text(5).substr(0, 26), "\xBA" "Vehicle Make: GM DELCO   ");
+    EXPECT_EQ(b.row_text(1).substr(0, 59),
+              "Number that you have entered.  IS THIS INFORMATION CORRECT?");
+    EXPECT_EQ(b.row_text(5).substr(0, 26),
+              "\xBA"
+              "Vehicle Make: GM DELCO   ");
     EXPECT_EQ(b.row_text(5).substr(40, 16), "Model Year: 1988");
     EXPECT_EQ(b.row_text(7).substr(1, 23), "Displacement: 2.5 Liter");
     EXPECT_EQ(b.row_text(7).substr(40, 15), "Engine Type: L4");
@@ -63,7 +67,8 @@ TEST_F(Confirm, ChoiceOfFourEnginesHighlightsTheFourthOnRows20To22) {
     b.keys.push(sc::kEnter, '\r');
     EXPECT_EQ(confirm_vehicle(b.cx), kConfirmYes);
     EXPECT_EQ(b.machine.beeps(), 1);
-    EXPECT_EQ(b.row_text(2).substr(0, 66), "(NOTE: Engine Producer does not always correspond to Vehicle Make)");
+    EXPECT_EQ(b.row_text(2).substr(0, 66),
+              "(NOTE: Engine Producer does not always correspond to Vehicle Make)");
     EXPECT_EQ(b.row_text(5).substr(1, 28), "Engine Mfg/Make: CHEVROLET  ");
     EXPECT_EQ(b.row_text(10).substr(1, 25), "Engine Mfg/Make: PONTIAC ");
     EXPECT_EQ(b.row_text(15).substr(1, 25), "Engine Mfg/Make: CHEVY #2");
@@ -124,7 +129,7 @@ TEST(SystemNotices, ShownInOrderWhenSystemAndEngineMatch) {
 
 // Counts the notice screens by the title each one leaves on row 1 when its key is read.
 class TitleKeyboard : public platform::Keyboard {
-public:
+  public:
     explicit TitleKeyboard(test::Bench& b) : b_(b) {}
     platform::Key read_key() override {
         titles.push_back(b_.row_text(1).substr(12, 56));
@@ -133,7 +138,7 @@ public:
     bool key_available() override { return true; }
     std::vector<std::string> titles;
 
-private:
+  private:
     test::Bench& b_;
 };
 
@@ -154,8 +159,10 @@ TEST(SystemNotices, BothNoticesAdapterFirst) {
     show_matching_notices(cx, both);
     ASSERT_EQ(keys.titles.size(), 2u);
     EXPECT_EQ(keys.titles[0], "  ***     Special ALDL Adapter May Be Required     ***  ");
-    EXPECT_EQ(keys.titles[1].substr(0, 55), " Vehicle's Instrument Panel Operation May Be Suspended ");
-    EXPECT_EQ(b.row_text(6).substr(26, 27), "(Press any key to continue)");  // row after the last line plus one
+    EXPECT_EQ(keys.titles[1].substr(0, 55),
+              " Vehicle's Instrument Panel Operation May Be Suspended ");
+    EXPECT_EQ(b.row_text(6).substr(26, 27),
+              "(Press any key to continue)");  // row after the last line plus one
 }
 
 TEST(SystemNotices, AdapterNoticeLayout) {
@@ -165,8 +172,10 @@ TEST(SystemNotices, AdapterNoticeLayout) {
     b.keys.push(0x39, ' ');
     show_system_notices(b.cx);
     EXPECT_EQ(b.video.read_cell(1, 12).attr, 0x70);
-    EXPECT_EQ(b.row_text(4).substr(0, 75), "Due to wiring and connector inconsistencies presented by the vehicle maker,");
-    EXPECT_EQ(b.row_text(16).substr(0, 70), "approiximately 1 minute then retry the communication process using the");
+    EXPECT_EQ(b.row_text(4).substr(0, 75),
+              "Due to wiring and connector inconsistencies presented by the vehicle maker,");
+    EXPECT_EQ(b.row_text(16).substr(0, 70),
+              "approiximately 1 minute then retry the communication process using the");
     EXPECT_EQ(b.row_text(24).substr(26, 27), "(Press any key to continue)");
     EXPECT_EQ(b.video.read_cell(24, 26).attr & 0x80, 0x80);
     EXPECT_TRUE(b.video.cursor_hidden());

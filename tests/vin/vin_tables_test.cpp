@@ -1,11 +1,12 @@
 // The year, make and displacement blocks are read through offsets that data
 // files keep, so every row is checked against its published offset.
+#include "vehicle/vin_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "vehicle/system_tables.h"
-#include "vehicle/vin_tables.h"
 
 namespace korvex {
 namespace {
@@ -17,12 +18,30 @@ TEST(YearTable, EveryCharacterGivesItsTextAndOffset) {
         const char* text;
     };
     const Row rows[] = {
-        {'B', 0, "1981"},  {'C', 5, "1982"},  {'D', 10, "1983"}, {'E', 15, "1984"}, {'F', 20, "1985"},
-        {'G', 25, "1986"}, {'H', 30, "1987"}, {'I', 35, "----"}, {'J', 40, "1988"}, {'K', 45, "1989"},
-        {'L', 50, "1990"}, {'M', 55, "1991"}, {'N', 60, "1992"}, {'O', 65, "----"}, {'P', 70, "1993"},
-        {'Q', 75, "----"}, {'R', 80, "1994"}, {'S', 85, "1995"}, {'T', 90, "1996"},
+        {'B', 0, "1981"},
+        {'C', 5, "1982"},
+        {'D', 10, "1983"},
+        {'E', 15, "1984"},
+        {'F', 20, "1985"},
+        {'G', 25, "1986"},
+        {'H', 30, "1987"},
+        {'I', 35, "----"},
+        {'J', 40, "1988"},
+        {'K', 45, "1989"},
+        {'L', 50, "1990"},
+        {'M', 55, "1991"},
+        {'N', 60, "1992"},
+        {'O', 65, "----"},
+        {'P', 70, "1993"},
+        {'Q', 75, "----"},
+        {'R', 80, "1994"},
+        {'S', 85, "1995"},
+        {'T', 90, "1996"},
         // Outside B..T there is no model year.
-        {'A', 35, "----"}, {'U', 35, "----"}, {'1', 35, "----"}, {'Z', 35, "----"},
+        {'A', 35, "----"},
+        {'U', 35, "----"},
+        {'1', 35, "----"},
+        {'Z', 35, "----"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string("year character ") + r.c);
@@ -85,10 +104,18 @@ TEST(MakeTable, IndexRules) {
         u8 from_manufacturer;
     };
     const Row rows[] = {
-        {'1', 0, 0}, {'7', 6, 6}, {'8', 4, 7}, {'9', 4, 8}, {'A', 4, 0}, {'I', 4, 8},
-        {'J', 4, 9}, {'Z', 4, 25}, {'G', 4, 6},
+        {'1', 0, 0},
+        {'7', 6, 6},
+        {'8', 4, 7},
+        {'9', 4, 8},
+        {'A', 4, 0},
+        {'I', 4, 8},
+        {'J', 4, 9},
+        {'Z', 4, 25},
+        {'G', 4, 6},
         // "0" and "@" would point before the table: the default make instead.
-        {'0', 4, 4}, {'@', 4, 4},
+        {'0', 4, 4},
+        {'@', 4, 4},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string("character ") + r.c);
@@ -135,15 +162,11 @@ TEST(ProfileText, OffsetsBeyondTheBlockGiveNoText) {
         const char* text;
     };
     const Row rows[] = {
-        {kYearTexts, 90, "1996"},
-        {kYearTexts, 2, "81"},  // inside an entry: up to its end
-        {kYearTexts, 95, ""},   // the block's end
-        {kYearTexts, 65535, ""},
-        {kMakeTexts, 459, "GM/CHEVY CPI TRUCK"},
-        {kMakeTexts, 478, ""},
-        {kDisplacementTexts, 210, "---"},
-        {kDisplacementTexts, 217, ""},
-        {kDisplacementTexts, 60000, ""},
+        {kYearTexts, 90, "1996"},      {kYearTexts, 2, "81"},  // inside an entry: up to its end
+        {kYearTexts, 95, ""},                                  // the block's end
+        {kYearTexts, 65535, ""},       {kMakeTexts, 459, "GM/CHEVY CPI TRUCK"},
+        {kMakeTexts, 478, ""},         {kDisplacementTexts, 210, "---"},
+        {kDisplacementTexts, 217, ""}, {kDisplacementTexts, 60000, ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE("offset " + std::to_string(r.offset));
@@ -229,7 +252,11 @@ TEST(ModeGroups, MenuItemByModeVariant) {
         u8 variant;
         u8 items[4];
     };
-    const Row rows[] = {{0, {0, 1, 2, 3}}, {5, {0, 1, 2, 3}}, {6, {0, 1, 1, 1}}, {7, {0, 1, 2, 2}}, {8, {0, 1, 2, 2}}};
+    const Row rows[] = {{0, {0, 1, 2, 3}},
+                        {5, {0, 1, 2, 3}},
+                        {6, {0, 1, 1, 1}},
+                        {7, {0, 1, 2, 2}},
+                        {8, {0, 1, 2, 2}}};
     for (const Row& r : rows)
         for (u8 p = 0; p < 4; ++p) {
             SCOPED_TRACE("variant " + std::to_string(r.variant) + " position " + std::to_string(p));
