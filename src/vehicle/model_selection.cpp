@@ -19,8 +19,9 @@ std::string_view current_system_id(const ProgramState& st) {
 void set_name(char* dest, std::size_t size, std::string_view identifier) {
     std::string name(identifier);
     name += ".DDF";
-    std::memset(dest, 0, size);
-    std::memcpy(dest, name.data(), std::min(name.size(), size - 1));
+    // Zero-filled first, so the name is always terminated within size.
+    std::fill_n(dest, size, '\0');
+    std::copy_n(name.data(), std::min(name.size(), size - 1), dest);
 }
 
 // Y replaces the identifier, N keeps it; the VIN cannot tell.
