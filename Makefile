@@ -8,7 +8,7 @@ FUZZ_BUILD ?= build-fuzz
 .PHONY: all deps demo test bench clean
 
 all: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps:

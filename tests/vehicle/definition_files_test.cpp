@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "decode/code_texts.h"
@@ -21,7 +22,10 @@ class DefinitionFiles : public ::testing::Test {
         for (const char* name : {"GMVN1.REF", "GMVN2.REF", "GMMASTR1.DDF", "GMMASTR2.DDF"})
             b.dos.tools[name] = test::fixture_bytes(std::string(name) + ".hex");
     }
-    void set_vin(const char* vin) { std::strncpy(b.st.vin.data(), vin, b.st.vin.size() - 1); }
+    void set_vin(const char* vin) {
+        b.st.vin.fill(0);
+        std::memcpy(b.st.vin.data(), vin, std::min(std::strlen(vin), b.st.vin.size() - 1));
+    }
     std::string filename() const { return b.st.current_filename.data(); }
     u8 load(const char* name) {
         b.set_filename(name);
