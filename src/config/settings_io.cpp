@@ -114,8 +114,11 @@ bool write_settings_file(Context& cx, const char* name, u16 count) {
         const int placed = settle(c, dos.rename(fresh, name));
         if (placed != platform::dos_error::kOk) {
             c.st.status = kStatusOk;
-            if (kept == platform::dos_error::kOk) dos.rename(old, name);
-            dos.remove(fresh);
+            // Put the old file back; when even that fails, both copies stay
+            // (.OLD and .NEW) so that nothing is lost.
+            const bool restored =
+                kept != platform::dos_error::kOk || dos.rename(old, name) == platform::dos_error::kOk;
+            if (restored) dos.remove(fresh);
             report_number(c, name, placed);
             c.st.status = kStatusCancelled;
             return;

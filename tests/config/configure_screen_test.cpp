@@ -260,6 +260,20 @@ TEST(ConfigureScreen, FailedWriteKeepsTheOldFileAndTheSettingsApplyAnyway) {
     EXPECT_EQ(b.dos.tools.size(), 1u) << "no new or old copy left behind";
 }
 
+TEST(ConfigureScreen, BothCopiesStayWhenTheNewFileCannotTakeTheOldOnesPlace) {
+    ConfigureBench b;
+    b.dos.renames_that_work = 1;  // the old file is set aside, then nothing moves
+    b.keys.type("l33");
+    b.keys.enter();
+    b.keys.type("ey");
+    b.keys.esc();  // acknowledges the refused rename
+    b.run();
+    auto changed = shipped_config();
+    changed[cfg::kPageLength] = 33;
+    EXPECT_EQ(b.file("GMDFLT.OLD"), shipped_config());
+    EXPECT_EQ(b.file("GMDFLT.NEW"), changed);
+}
+
 TEST(ConfigureScreen, SavedThroughANewFileOrInPlace) {
     for (bool has_rename : {true, false}) {
         ConfigureBench b;

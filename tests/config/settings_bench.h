@@ -89,6 +89,7 @@ class ToolsDos : public NoDos {
     bool tools_exist = true;
     bool writes_store_nothing = false;
     bool has_rename = true;  // false: answers as a DOS without function 56h
+    int renames_that_work = -1;  // from then on every rename is refused (access denied)
     int creates = 0;
 
     int change_directory(const std::string& path) override {
@@ -139,6 +140,8 @@ class ToolsDos : public NoDos {
     }
     int rename(const std::string& from, const std::string& to) override {
         if (!has_rename) return 1;
+        if (renames_that_work == 0) return 5;
+        if (renames_that_work > 0) --renames_that_work;
         const std::string f = upper(from), t = upper(to);
         if (!in_tools_ || tools.count(f) == 0) return 2;
         if (tools.count(t) != 0) return 5;
