@@ -65,15 +65,17 @@ platform::Key remote_poll(Context& cx) {
         const u8 control = m.in8(st.remote_control_port);
         m.out8(st.remote_control_port, 0);
         short_wait(cx);
-        if ((m.in8(st.remote_status_port) & kCts) == 0) {
-            m.out8(st.remote_control_port, kDtr);
-            short_wait(cx);
-            if ((m.in8(st.remote_status_port) & kCts) != 0) {
-                st.remote_button = 2;
-                return {0x26, 'L'};
-            }
+        if ((m.in8(st.remote_status_port) & kCts) != 0) {
+            // CTS held high with DTR low: something else drives the line; not a poll.
+            m.out8(st.remote_control_port, control);
+            continue;
         }
-        // CTS held high with DTR low: something else drives the line.
+        m.out8(st.remote_control_port, kDtr);
+        short_wait(cx);
+        if ((m.in8(st.remote_status_port) & kCts) != 0) {
+            st.remote_button = 2;
+            return {0x26, 'L'};
+        }
         m.out8(st.remote_control_port, control);
         if (++st.remote_poll_count >= kRemotePolls) {
             st.remote_poll_count = 0;

@@ -131,9 +131,19 @@ class ButtonMachine : public platform::InertMachine {
     }
 };
 
+// Keys that come only after the program has asked this many times.
+class LateKeyboard : public test::QueueKeyboard {
+  public:
+    unsigned hold = 0;
+    bool key_available() override {
+        if (hold > 0) return --hold, false;
+        return QueueKeyboard::key_available();
+    }
+};
+
 struct ButtonBench {
     platform::TextVideo video;
-    test::QueueKeyboard keys;
+    LateKeyboard keys;
     ButtonMachine machine;
     test::NoDos dos;
     platform::Platform pf{video, keys, machine, dos};
@@ -160,6 +170,27 @@ TEST(RunMenu, KeyWinsOverAStuckLineAndDisarms) {
     b.keys.push(scan::kEnter, 0x0D);
     EXPECT_EQ(run_menu(b.cx, link), 1);
     EXPECT_EQ(b.st.remote_button, 0);
+}
+
+// Every 2000 polls of a released button the lamp's pattern turns one step;
+// polls that find CTS driven by something else do not count.
+TEST(RunMenu, LampBlinksOnlyWhileTheLineIsFree) {
+    const MenuBar link{"MAIN:  Link  Other", {7, 13}, {4, 5}, {0x26, 0x18}, "Link$Other$", 1, 0};
+    struct Case {
+        bool cts_stuck;
+        unsigned polls;
+        u8 pattern;
+    } cases[] = {{false, 1999, 0x55}, {false, 2000, 0xAA}, {false, 4000, 0x55}, {true, 2500, 0x55}};
+    for (const auto& c : cases) {
+        ButtonBench b;
+        b.st.remote_button = 1;
+        b.st.remote_blink_pattern = 0x55;
+        b.machine.cts_stuck = c.cts_stuck;
+        b.keys.hold = c.polls;
+        b.keys.push(scan::kEnter, 0x0D);
+        EXPECT_EQ(run_menu(b.cx, link), 0);
+        EXPECT_EQ(int{b.st.remote_blink_pattern}, int{c.pattern}) << c.polls << " stuck " << c.cts_stuck;
+    }
 }
 
 TEST(NthText, CountsFromOneAndStopsAtTheEnd) {
