@@ -103,7 +103,7 @@ TEST_F(ShippedDecode, StreamA1At160Baud) {
 
 // Stream A140 (8192 baud), 3.1 L: values after the 3-byte header, metric units.
 TEST_F(ShippedDecode, StreamA140At8192Baud) {
-    load("GMBMFI2");
+    load("GMBPFIF");
     st.metric_units = 1;
     frame({{9, 64}, {10, 28}, {11, 0x0F}, {12, 0x00}, {16, 55}, {18, 100}, {21, 131}, {27, 250}, {28, 30},
            {29, 189}, {33, 138}, {36, 7}, {40, 147}, {45, 20}, {49, 100}});

@@ -25,7 +25,9 @@ def parse(path):
         if d:
             disp = d.group(1)
             if disp in ('3800', '3300'): disp = disp[0] + '.' + disp[1]
-        rest = re.sub(r'\d\.\d', ' ', line)
+        # A mid-year introduction ("91.5") belongs to that model year.
+        rest = re.sub(r'(?<![\d.])(8[1-9]|9[0-6])\.5(?!\d)', r' \1 ', line)
+        rest = re.sub(r'\d\.\d', ' ', rest)
         rest = re.sub(r'\([A-Z0-9]{3}\)', ' ', rest)
         rest = re.sub(r'VIN\s*=\s*\w', ' ', rest)
         rest = re.sub(r'SERIAL\s*[<>]\s*\d+', ' ', rest)

@@ -75,10 +75,15 @@ A172 = [
     V(88, 187), V(89, 187), V(0, 0), V(0, 0), V(6, 82),
     B({0: (1, 179), 2: (1, 181), 3: (1, 182), 4: (1, 183), 5: (1, 184), 6: (1, 185)}),
 ]
-ship('A172', 'SFI2', 'NP', A172, link=5, modes=4, messages=7, derm=1, frame=63,
-     note='DATA STREAM A172, 8192 baud, poll F4 57 01 00 B4, reply F4 95 01 + 63 bytes.\n'
+A172_NOTE = ('DATA STREAM A172, 8192 baud, poll F4 57 01 00 B4, reply F4 95 01 + 63 bytes.\n'
           'Left out: coolant (.75N-40), throttle volts (N*5/256), A/C pressure (1.875N-18.75),\n'
           'oil and air temperature (the document tables differ from ours by up to 1.5 C),\n'
           'evaporator temperature (no table), reference periods (N/65.536 ms), running time,\n'
           'knock retard (N/2), high-resolution pulse count; code 55 (fuel lean) has no text\n'
           'in the first set.')
+ship('A172', 'SFI2', 'NP', A172, link=5, modes=4, messages=7, derm=1, frame=63, codes={'P': 'PFIA'},
+     note=A172_NOTE)
+# 1993: the same list for the F car, under the identifier the car-line table gives for GMDPFIA.
+system('GMDPFI4', A172, link=5, modes=4, messages=7, derm=1, frame=63, stream='A172', year='P',
+       note=A172_NOTE + '\nThe F-car system the car-line table gives for GMDPFIA. Reached through the\n'
+       'car-line table, not referenced by VIN.')

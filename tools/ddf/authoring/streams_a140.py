@@ -27,7 +27,8 @@ A140 = [
     B({7: (3, 83)}),
     B({1: (3, 50), 6: (7, 76), 7: (3, 23)}),
 ]
-ship('A140', 'MFI2', 'MNPR', A140, link=5, modes=4, messages=7, derm=1, frame=63,
+# 1991 and 1992 under the identifiers the car-line and production-sequence tables name.
+ship('A140', 'MFI2', 'MNPR', A140, link=5, modes=4, messages=7, derm=1, frame=63, codes={'M': 'PFIF', 'N': 'PFIF'},
      note='DATA STREAM A140, 8192 baud, poll F4 57 01 00 B4, reply F4 95 01 + 63 bytes.\n'
           'Left out: coolant and start-up coolant (.75N-40), throttle volts (N*5/256 is not\n'
           'N*.0196), reference period and pulse width (N/65.536 ms), TREF and the unnamed\n'

@@ -21,21 +21,24 @@ YEAR_OF_CODE = dict(zip('123456789ABCDFGH', 'BCDEFGHJKLMNPRST'))
 
 def shipped_systems(data):
     """Every system file in data/systems whose first comment line names its stream
-    ("# DATA STREAM A28, ..."), unless it says it is not referenced by VIN (the
-    other members of a mode group)."""
+    ("# DATA STREAM A28, ..."). ref is False where it says it is not referenced by
+    VIN (the other members of a mode group, the systems a substitution reaches):
+    such a system gets no reference record but its stream counts as shipped."""
     out = []
     for f in sorted(os.listdir(os.path.join(data, 'systems'))):
         if not f.endswith('.sys') or f.startswith('GMADRM'): continue
         text = open(os.path.join(data, 'systems', f)).read()
         m = re.match(r'# DATA STREAM A(\d+)', text)
-        if not m or 'not referenced by VIN' in text: continue
+        if not m: continue
         ident = f[:-4]
-        out.append(dict(id=ident, stream='A%03d' % int(m.group(1)), year=YEAR_OF_CODE[ident[2]]))
+        out.append(dict(id=ident, stream='A%03d' % int(m.group(1)), year=YEAR_OF_CODE[ident[2]],
+                        ref='not referenced by VIN' not in text))
     return out
 
 def write(systems, data):
     systems = shipped_systems(data)
-    by_stream_year = {(s['stream'], s['year']): s for s in systems}
+    by_stream_year = {(s['stream'], s['year']): s for s in systems if s['ref']}
+    shipped_pairs = {(s['stream'], s['year']) for s in systems}
     rows, _ = index_doc.parse(INDEX)
     pairs = {}
     for stream, year, engine, disp, maker, line in rows:
@@ -44,7 +47,9 @@ def write(systems, data):
     resolved = partial = 0
     missing = []
     order = 'BCDEFGHJKLMNPRST'
-    for (year, engine) in sorted(pairs, key=lambda p: (order.index(p[0]), p[1])):
+    keys = sorted(pairs, key=lambda p: (order.index(p[0]), p[1]))
+    candidates = {}
+    for (year, engine) in keys:
         cands = []
         for stream, disp, maker, line in pairs[(year, engine)]:
             s = by_stream_year.get((stream, year))
@@ -52,8 +57,26 @@ def write(systems, data):
             if not s or not entry: continue
             key = (s['id'][3:], entry, maker)
             if all(c[:2] != key[:2] for c in cands): cands.append(key)
+        candidates[(year, engine)] = cands
+    # A choice list holds at most 4 systems. Where a pair has more, the systems that
+    # no other list references yet take the places first, those in the fewest pairs
+    # before the others, so that as many systems as possible stay reachable; the
+    # list keeps the index order.
+    placed = {(y, c[0]) for (y, e), cs in candidates.items() if len(cs) <= 4 for c in cs}
+    pairs_of = {}
+    for (y, e), cs in candidates.items():
+        for c in cs: pairs_of[(y, c[0])] = pairs_of.get((y, c[0]), 0) + 1
+    for (year, engine) in keys:
+        cands = candidates[(year, engine)]
+        if len(cands) <= 4: continue
+        ranked = sorted(range(len(cands)), key=lambda i: ((year, cands[i][0]) in placed, pairs_of[(year, cands[i][0])], i))
+        chosen = sorted(ranked[:4])
+        candidates[(year, engine)] = [cands[i] for i in chosen]
+        placed |= {(year, cands[i][0]) for i in chosen}
+    for (year, engine) in keys:
+        cands = candidates[(year, engine)]
         streams = sorted(set(p[0] for p in pairs[(year, engine)]))
-        shipped = sorted(set(p[0] for p in pairs[(year, engine)] if (p[0], year) in by_stream_year))
+        shipped = sorted(set(p[0] for p in pairs[(year, engine)] if (p[0], year) in shipped_pairs))
         if not cands:
             missing.append((year, engine, streams)); continue
         if len(shipped) == len(streams): resolved += 1
@@ -62,7 +85,7 @@ def write(systems, data):
         if len(cands) == 1:
             refs[which].append('single %s %s %s %02d' % (year, engine, cands[0][0], cands[0][1]))
         else:
-            for code, entry, maker in cands[:4]:
+            for code, entry, maker in cands:
                 refs[which].append('choice %s %s %s %s %02d' % (year, engine, maker, code, entry))
     os.makedirs(os.path.join(data, 'vin'), exist_ok=True)
     for which in (1, 2):
