@@ -93,6 +93,8 @@ TEST(ShippedTables, EveryAssignedIdentifierIsReachedFromAVinAndShipped) {
         {Table::kCarLine, vin('L', '8', 'E'), "PFID", "GMAPFIE"},
         {Table::kCarLine, vin('L', '3', 'K'), "PFID", "GMAPFIE"},
         {Table::kCarLine, vin('M', 'T', 'F'), "PFIF", "GMBPFI8"},
+        {Table::kCarLine, vin('M', 'N', 'N'), "PFI1", "GMBPFI2"},
+        {Table::kCarLine, vin('M', 'D', 'W'), "PFI5", "GMBPFIE"},
         {Table::kCarLine, vin('N', 'T', 'F'), "PFIF", "GMCPFIC"},
         {Table::kCarLine, vin('P', 'P', 'F'), "PFIA", "GMDPFI4"},
         // Digital-EGR question answered Yes.
@@ -106,6 +108,8 @@ TEST(ShippedTables, EveryAssignedIdentifierIsReachedFromAVinAndShipped) {
         {Table::kReference, vin('L', '8', 'F'), "PFI4", "GMAPFI4"},
         {Table::kReference, vin('L', '8', 'C'), "PFID", "GMAPFID"},
         {Table::kReference, vin('P', 'P', 'Y'), "PFIA", "GMDPFIA"},
+        {Table::kReference, vin('M', 'N', 'A'), "PFI1", "GMBPFI1"},
+        {Table::kReference, vin('M', 'D', 'N'), "PFI5", "GMBPFI5"},
         // Special adapter notice.
         {Table::kAdapterNotice, vin('G', 'F'), "PFI4", "GM6PFI4"},
         {Table::kAdapterNotice, vin('G', '8'), "PFI4", "GM6PFI4"},

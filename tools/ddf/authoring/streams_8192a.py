@@ -37,13 +37,17 @@ A143 = [
     V(0, 0),
     P(2), P(1),
 ]
-ship('A143', 'MFI3', 'MNP', A143, link=5, modes=4, messages=0, frame=67,
-     note='DATA STREAM A143, 8192 baud, heartbeat poll F0 56 01 B9, reply F0 99 01 + 67 bytes.\n'
+A143_NOTE = ('DATA STREAM A143, 8192 baud, heartbeat poll F0 56 01 B9, reply F0 99 01 + 67 bytes.\n'
           'Left out: throttle % (N/2.55 is not N/2.56), coolant and start-up coolant (.75N-40),\n'
           'throttle volts (N*5/256), the reference-period engine speed (byte 13 shows it),\n'
           'oxygen sensor (N*4.44 mV), A/C pressure counts, air flow (16-bit g/s), spark advance,\n'
           'pulse width, fuel/air value, fuel and distance totals, running time (seconds).\n'
           'The duplicate code bytes 53 and 63 carry no codes, so no code is listed twice.')
+ship('A143', 'MFI3', 'MNP', A143, link=5, modes=4, messages=0, frame=67, codes={'M': 'PFI1'}, note=A143_NOTE)
+# 1991: the same list for the N car, under the identifier the car-line table gives for GMBPFI1.
+system('GMBPFI2', A143, link=5, modes=4, messages=0, frame=67, stream='A143', year='M',
+       note=A143_NOTE + '\nThe N-car system the car-line table gives for GMBPFI1 (this stream serves the A\n'
+       'and the N cars). Reached through the car-line table, not referenced by VIN.')
 
 # DATA STREAM A172: 5.7 L LT1, 8192 baud, plain poll F4 57 01 00 B4, reply F4 95 01
 # and 63 data bytes; 1992 Y, 1993 Y/F.
