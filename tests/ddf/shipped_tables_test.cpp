@@ -95,6 +95,7 @@ TEST(ShippedTables, EveryAssignedIdentifierIsReachedFromAVinAndShipped) {
         {Table::kCarLine, vin('M', 'T', 'F'), "PFIF", "GMBPFI8"},
         {Table::kCarLine, vin('M', 'N', 'N'), "PFI1", "GMBPFI2"},
         {Table::kCarLine, vin('M', 'D', 'W'), "PFI5", "GMBPFIE"},
+        {Table::kCarLine, vin('M', '7', 'D', '6'), "EFI1", "GMBEFI2"},
         {Table::kCarLine, vin('N', 'T', 'F'), "PFIF", "GMCPFIC"},
         {Table::kCarLine, vin('P', 'P', 'F'), "PFIA", "GMDPFI4"},
         // Digital-EGR question answered Yes.
@@ -110,6 +111,7 @@ TEST(ShippedTables, EveryAssignedIdentifierIsReachedFromAVinAndShipped) {
         {Table::kReference, vin('P', 'P', 'Y'), "PFIA", "GMDPFIA"},
         {Table::kReference, vin('M', 'N', 'A'), "PFI1", "GMBPFI1"},
         {Table::kReference, vin('M', 'D', 'N'), "PFI5", "GMBPFI5"},
+        {Table::kReference, vin('M', 'E', 'B'), "EFI1", "GMBEFI1"},
         // Special adapter notice.
         {Table::kAdapterNotice, vin('G', 'F'), "PFI4", "GM6PFI4"},
         {Table::kAdapterNotice, vin('G', '8'), "PFI4", "GM6PFI4"},
