@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "shell/files.h"
 #include "shell/screen.h"
@@ -216,24 +218,43 @@ TEST(CriticalErrorDialog, RetryContinuesTheOperation) {
     EXPECT_EQ(r.row(22).substr(0, 20), "DISK:  Delete  Exit ");
 }
 
+// Sends "report" to LPT1 as the report does: opened for writing, one block, closed.
+void print_report(Context& cx) {
+    set_current_filename(cx, "LPT1");
+    cx.st.quiet = 1;
+    if (file_open(cx) != kStatusOk) return;
+    cx.st.quiet = 0;
+    const std::string_view text = "report";
+    std::copy(text.begin(), text.end(), cx.st.io_block.begin());
+    cx.st.io_count = static_cast<u16>(text.size());
+    file_write_block(cx);
+    const u8 outcome = cx.st.status;
+    file_close(cx);
+    if (outcome != kStatusOk) cx.st.status = outcome;
+}
+
 TEST(CriticalErrorDialog, PrinterFaultShowsThePrinterText) {
     DialogRun d;
     d.run.dos_options().devices["LPT1"] = "/dev/full";  // takes nothing: out of paper
-    const auto r = d.go("dump\nkey a\n", [](Context& cx) {
-        set_current_filename(cx, "LPT1");
-        cx.st.quiet = 1;
-        if (file_open(cx) != kStatusOk) return;
-        cx.st.quiet = 0;
-        cx.st.io_block[0] = 0x0D;
-        cx.st.io_count = 1;
-        file_write_block(cx);
-        const u8 outcome = cx.st.status;
-        file_close(cx);
-        cx.st.status = outcome;
-    });
+    const auto r = d.go("dump\nkey a\n", print_report);
     ASSERT_EQ(r.dumps.size(), 2u);
     EXPECT_EQ(r.dumps[0][24].substr(0, 29), "ERROR=> PRINTER OUT OF PAPER ");
     EXPECT_EQ(d.status, kStatusCancelled);
+}
+
+// A spooler that refuses the first job and takes the second: Retry delivers it.
+TEST(CriticalErrorDialog, RetryReachesAPrinterThatCameBack) {
+    DialogRun d;
+    const std::string tries = d.run.dir() + "/tries", job = d.run.dir() + "/job";
+    d.run.dos_options().devices["LPT1"] = "|if [ -e '" + tries + "' ]; then cat > '" + job +
+                                          "'; else touch '" + tries + "'; exit 1; fi";
+    const auto r = d.go("dump\nkey r\n", print_report);
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dumps[0][22].substr(0, 28), "DEVICE ERROR:  Abort  Retry ");
+    EXPECT_EQ(r.dumps[0][24].substr(0, 31), "ERROR=> PRINTER NOT RESPONDING ");
+    EXPECT_EQ(d.status, kStatusOk);
+    EXPECT_EQ(d.run.read_file("job"), "report");
+    EXPECT_EQ(r.row(22).substr(0, 20), "DISK:  Delete  Exit ");
 }
 
 }  // namespace
