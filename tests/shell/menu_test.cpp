@@ -189,7 +189,8 @@ TEST(RunMenu, LampBlinksOnlyWhileTheLineIsFree) {
         b.keys.hold = c.polls;
         b.keys.push(scan::kEnter, 0x0D);
         EXPECT_EQ(run_menu(b.cx, link), 0);
-        EXPECT_EQ(int{b.st.remote_blink_pattern}, int{c.pattern}) << c.polls << " stuck " << c.cts_stuck;
+        EXPECT_EQ(int{b.st.remote_blink_pattern}, int{c.pattern})
+            << c.polls << " stuck " << c.cts_stuck;
     }
 }
 
