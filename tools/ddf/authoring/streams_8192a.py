@@ -49,6 +49,38 @@ system('GMBPFI2', A143, link=5, modes=4, messages=0, frame=67, stream='A143', ye
        note=A143_NOTE + '\nThe N-car system the car-line table gives for GMBPFI1 (this stream serves the A\n'
        'and the N cars). Reached through the car-line table, not referenced by VIN.')
 
+# DATA STREAM A94: 3800 (LN3) of 1990-91, 8192 baud, the A143 family of lists: poll
+# F0 56 01 B9, reply F0 99 01 and 67 data bytes; the E car answers as F4 (F4 56 01).
+A094 = list(A143)
+A094[2] = B({0: (3, 59), 1: (2, 139), 2: (2, 1), 3: (2, 3), 4: (1, 60), 5: (1, 131)})
+A094[3] = B({})       # QDM and brake bits without their polarity
+A094[5] = B({})
+A094[8] = B({0: (1, 21), 1: (1, 179), 3: (1, 68), 4: (1, 182)})
+A094[12] = V(29, 89)  # N*.0196 V
+for at, kind in ((46, H), (56, C)):
+    A094[at] = kind([75, 74, 73, 224, 14, 214, 12, 9])
+    A094[at + 1] = kind([79, None, None, None, 212, None, None, 77])
+    A094[at + 2] = kind([90, 89, 87, 86, 84, 39, 35, 80])
+    A094[at + 4] = kind([None, 100, None, None, None, None, 97, None])
+    A094[at + 5] = kind([None] * 7 + [103])
+A094[63] = V(0, 0)
+A094_NOTE = ('DATA STREAM A94, 8192 baud, %s\n'
+             'Left out: coolant, start-up coolant and air temperature (.75N-40), the ALDL mode\n'
+             'word, the reference-period engine speed (byte 13 shows it), oxygen sensor (N*4.44\n'
+             'mV), the EGR duty cycle (a dummy value), air flow (16-bit g/s), spark advance,\n'
+             'pulse width, fuel/air value, fuel and distance totals, running time (seconds), the\n'
+             'QDM and brake bits (polarity not given); codes 63 and 65 (EGR solenoids 3 and 1:\n'
+             'the texts of those numbers name the other solenoid).')
+system('GMAPFI2', A094, link=5, modes=4, messages=0, frame=67, stream='A094', year='L',
+       note=A094_NOTE % 'poll F0 56 01 B9, reply F0 99 01 + 67 bytes (the C and H cars).\n'
+       'The car-line table gives the E car GMAPFI3, which answers as F4.')
+system('GMAPFI3', A094, link=5, modes=4, messages=16, frame=67, stream='A094', year='L',
+       note=A094_NOTE % 'poll F4 56 01 B5, reply F4 99 01 + 67 bytes (the E car).\n'
+       'The E-car system the car-line table gives for GMAPFI2. Reached through the car-line\n'
+       'table, not referenced by VIN.')
+system('GMBSFI6', A094, link=5, modes=4, messages=0, frame=67, stream='A094', year='M',
+       note=A094_NOTE % 'poll F0 56 01 B9, reply F0 99 01 + 67 bytes (the H car).')
+
 # DATA STREAM A172: 5.7 L LT1, 8192 baud, plain poll F4 57 01 00 B4, reply F4 95 01
 # and 63 data bytes; 1992 Y, 1993 Y/F.
 A172 = [
