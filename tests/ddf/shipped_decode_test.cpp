@@ -127,6 +127,42 @@ TEST_F(ShippedDecode, StreamA140At8192Baud) {
     EXPECT_STREQ(std::string(code_text_of_set(1, code_number(2, 7))).c_str(), "(12) NO DISTRIBUTOR REFERENCE PULSES");
 }
 
+// Stream A57 (8192 baud), 1990 3.1 L without digital EGR: English units.
+TEST_F(ShippedDecode, StreamA57At8192Baud) {
+    load("GMAPFI7");
+    frame({{8, 51}, {9, 64}, {10, 32}, {16, 55}, {26, 60}, {33, 141}, {36, 9}, {49, 100}});
+    const Expect cases[] = {
+        {89, "1.00"},  // volts = N/51
+        {67, "25"},    // % = N/2.56
+        {35, "800"},   // RPM = N*25
+        {72, "55"},    // MPH = N
+        {94, "750"},   // desired idle = N*12.5
+        {18, "14.1"},  // volts = N/10
+        {11, "9"},     // g/s = N
+        {99, "1112"},  // C = 3N + 300 = 600 C
+    };
+    for (const auto& c : cases) EXPECT_EQ(shown(c.name), c.text) << "field " << int(c.name);
+    EXPECT_EQ(std::string(code_text_of_set(1, code_number(4, 3))), "(26) QUAD DRIVER FAULT");  // word 5 bit 3
+}
+
+// Stream A94 (8192 baud), 1990 3800: the A143 family with its own code bits.
+TEST_F(ShippedDecode, StreamA94At8192Baud) {
+    load("GMAPFI2");
+    frame({{12, 26}, {13, 30}, {28, 128}, {29, 138}, {35, 20}});
+    const Expect cases[] = {
+        {89, "0.51"},  // volts = N*.0196
+        {35, "750"},   // RPM = N*25
+        {107, "50"},   // % = N/2.56
+        {18, "13.8"},  // volts = N/10
+        {49, "3.5"},   // degrees = N*45/256 = 3.52
+    };
+    for (const auto& c : cases) EXPECT_EQ(shown(c.name), c.text) << "field " << int(c.name);
+    // word 57 bit 6
+    EXPECT_EQ(std::string(code_text_of_set(1, code_number(56, 6))),
+              "(23) MANIFOLD AIR TEMPERATURE SENSOR LOW");
+    EXPECT_EQ(std::string(code_text_of_set(1, code_number(61, 7))), "(66) ECM RESET");  // word 62 bit 7
+}
+
 // Stream A274 (8192 baud), 1994 LT1: second trouble-code text set.
 TEST_F(ShippedDecode, StreamA274At8192Baud) {
     load("GMFSFI3");

@@ -36,7 +36,15 @@ std::string vin(char year, char engine, char line = 'Z', char make = '1', char s
     return std::string("1G") + make + line + "AAA" + engine + '1' + year + '1' + sequence + "00001";
 }
 
-enum class Table { kReference, kCarLine, kEgrQuestion, kProduction, kAdapterNotice, kPanelNotice, kModeGroup };
+enum class Table {
+    kReference,
+    kCarLine,
+    kEgrQuestion,
+    kProduction,
+    kAdapterNotice,
+    kPanelNotice,
+    kModeGroup
+};
 
 struct TableUse {
     Table table;
@@ -54,7 +62,8 @@ struct Selected {
 };
 Selected select(const TableUse& u) {
     Selected s{std::string("GM") + year_code_for(u.vin[9]) + u.code};
-    if (auto* c = find_substitution(kCarLineSubstitutions, std::size(kCarLineSubstitutions), s.id, u.vin[3])) {
+    if (auto* c = find_substitution(kCarLineSubstitutions, std::size(kCarLineSubstitutions), s.id,
+                                    u.vin[3])) {
         s.id = c->replacement;
         s.car_line = true;
     }
@@ -71,7 +80,8 @@ Selected select(const TableUse& u) {
 }
 
 bool reference_gives(const std::string& v, const char* code) {
-    ReferenceMatch m = parse_vin_reference(read_bytes(kTools / reference_file_name(v[9])), v[9], v[7]);
+    ReferenceMatch m =
+        parse_vin_reference(read_bytes(kTools / reference_file_name(v[9])), v[9], v[7]);
     if (!m.outcome.ok()) return false;
     const std::size_t at = m.ref_count == 1 ? 0 : 4;  // a choice record starts with the maker
     for (int i = 0; i < m.ref_count; ++i) {
@@ -153,20 +163,34 @@ TEST(ShippedTables, EveryAssignedIdentifierIsReachedFromAVinAndShipped) {
         EXPECT_TRUE(shipped(s.id)) << s.id << " is not in " << master_file_name(s.id[2]);
         // The row's table made the change, not another one.
         switch (u.table) {
-            case Table::kCarLine: EXPECT_TRUE(s.car_line && !s.egr && !s.production); break;
-            case Table::kEgrQuestion: EXPECT_TRUE(s.egr && !s.car_line && !s.production); break;
-            case Table::kProduction: EXPECT_TRUE(s.production && !s.car_line && !s.egr); break;
-            case Table::kReference: EXPECT_FALSE(s.car_line || s.egr || s.production); break;
-            case Table::kAdapterNotice: EXPECT_TRUE(notice_applies(kSystemNotices[0], s.id, u.vin[7])); break;
-            case Table::kPanelNotice: EXPECT_TRUE(notice_applies(kSystemNotices[1], s.id, u.vin[7])); break;
-            case Table::kModeGroup: break;
+            case Table::kCarLine:
+                EXPECT_TRUE(s.car_line && !s.egr && !s.production);
+                break;
+            case Table::kEgrQuestion:
+                EXPECT_TRUE(s.egr && !s.car_line && !s.production);
+                break;
+            case Table::kProduction:
+                EXPECT_TRUE(s.production && !s.car_line && !s.egr);
+                break;
+            case Table::kReference:
+                EXPECT_FALSE(s.car_line || s.egr || s.production);
+                break;
+            case Table::kAdapterNotice:
+                EXPECT_TRUE(notice_applies(kSystemNotices[0], s.id, u.vin[7]));
+                break;
+            case Table::kPanelNotice:
+                EXPECT_TRUE(notice_applies(kSystemNotices[1], s.id, u.vin[7]));
+                break;
+            case Table::kModeGroup:
+                break;
         }
         if (u.table == Table::kModeGroup) {
             auto hit = find_in_mode_groups(s.id);
             ASSERT_TRUE(hit.has_value());
             EXPECT_EQ(hit->group + 1, u.group);
             EXPECT_EQ(hit->position, 0);
-            for (const char* member : kModeGroups[hit->group]) EXPECT_TRUE(shipped(member)) << member;
+            for (const char* member : kModeGroups[hit->group])
+                EXPECT_TRUE(shipped(member)) << member;
         }
     }
 }
