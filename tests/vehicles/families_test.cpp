@@ -92,8 +92,8 @@ TEST(PlainPoll, CodesAndValuesUseTheStreamFormulas) {
 }
 
 TEST(PlainPoll, A217FormulasReproduceACapturedReply) {
-    // The first reply captured from a 1994 Suburban 5.7 L, key on, engine off
-    // (dominickpastore/aldl_echo, aldl-engine-off), as written up in the stream notes.
+    // The first reply captured from a 1994 Suburban 5.7 L, key on, engine off,
+    // as written up in the stream notes of A217.
     const Bytes captured = {0xF4, 0x95, 0x01, 0x1F, 0xC7, 0x00, 0x00, 0x96, 0x00, 0x00, 0x00, 0x00,
                             0x00, 0x96, 0x04, 0x14, 0x00, 0x40, 0x73, 0x1A, 0xFC, 0x63, 0x02, 0x00,
                             0x00, 0x02, 0x81, 0xD6, 0x00, 0xFC, 0x20, 0x00, 0x02, 0x00, 0x54, 0x00,
