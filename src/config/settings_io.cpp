@@ -64,20 +64,6 @@ bool write_file_as(Context& cx, const std::string& name, const char* shown_name,
     return written == kStatusOk;
 }
 
-// A DOS call made here directly, settled as the file services do: -1 when the
-// user abandoned a critical error during it, else the DOS result.
-int settle(Context& cx, int result) {
-    if (cx.st.status == kStatusCancelled) return -1;
-    return result;
-}
-
-void report_number(Context& cx, const char* name, int error) {
-    if (error < 0) return;  // abandoned in the device-error dialog, already shown
-    set_current_filename(cx, name);
-    cx.st.status = static_cast<u8>(error);
-    report_error(cx);
-}
-
 // The bytes go into a new file first, which then takes the place of the old
 // one: a full or failing disk leaves the old settings whole under their name.
 // A DOS without rename gets the file written in place.
@@ -93,40 +79,14 @@ bool write_settings_file(Context& cx, const char* name, u16 count) {
             c.st.status = kStatusCancelled;
             return;
         }
-        c.st.status = kStatusOk;
-        dos.remove(old);
-        c.st.status = kStatusOk;
-        const int kept = settle(c, dos.rename(name, old));
-        if (kept == platform::dos_error::kInvalidFunction) {
-            c.st.status = kStatusOk;
-            dos.remove(fresh);
-            if (!write_file_as(c, name, name, count)) c.st.status = kStatusCancelled;
+        const u8 moved = replace_with_new_file(c, name, fresh, old);
+        if (moved == platform::dos_error::kInvalidFunction) {
+            c.st.status = write_file_as(c, name, name, count) ? kStatusOk : kStatusCancelled;
             return;
         }
-        if (kept != platform::dos_error::kOk && kept != platform::dos_error::kFileNotFound) {
-            c.st.status = kStatusOk;
-            dos.remove(fresh);
-            report_number(c, name, kept);
-            c.st.status = kStatusCancelled;
-            return;
-        }
-        c.st.status = kStatusOk;
-        const int placed = settle(c, dos.rename(fresh, name));
-        if (placed != platform::dos_error::kOk) {
-            c.st.status = kStatusOk;
-            // Put the old file back; when even that fails, both copies stay
-            // (.OLD and .NEW) so that nothing is lost.
-            const bool restored =
-                kept != platform::dos_error::kOk || dos.rename(old, name) == platform::dos_error::kOk;
-            if (restored) dos.remove(fresh);
-            report_number(c, name, placed);
-            c.st.status = kStatusCancelled;
-            return;
-        }
-        c.st.status = kStatusOk;
-        dos.remove(old);
         set_current_filename(c, name);
-        c.st.status = kStatusOk;
+        report_unless_abandoned(c);
+        if (moved != kStatusOk) c.st.status = kStatusCancelled;
     });
     if (result == kStatusOk) return true;
     cx.st.status = kStatusCancelled;

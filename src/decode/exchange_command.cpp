@@ -74,28 +74,9 @@ void write_master_image(Context& cx) {
         if (failure != kStatusCancelled) report(cx, failure);
         return;
     }
-    st.status = kStatusOk;
-    dos.remove(old);
-    st.status = kStatusOk;
     set_current_filename(cx, master);
-    if (!settle_dos_call(cx, dos.rename(master, old))) {
-        const u8 failure = st.status;
-        st.status = kStatusOk;
-        dos.remove(fresh);
-        if (failure != kStatusCancelled) report(cx, failure);
-        return;
-    }
-    if (!settle_dos_call(cx, dos.rename(fresh, master))) {
-        const u8 failure = st.status;
-        st.status = kStatusOk;
-        // With the old file back under its name the new one is not needed.
-        if (dos.rename(old, master) == platform::dos_error::kOk) dos.remove(fresh);
-        st.status = kStatusOk;
-        if (failure != kStatusCancelled) report(cx, failure);
-        return;
-    }
-    dos.remove(old);
-    st.status = kStatusOk;
+    const u8 moved = replace_with_new_file(cx, master, fresh, old);
+    if (moved != kStatusOk && moved != kStatusCancelled) report_error(cx);
 }
 
 }  // namespace

@@ -30,6 +30,39 @@ bool settle_dos_call(Context& cx, int result) {
     return true;
 }
 
+u8 replace_with_new_file(Context& cx, const std::string& name, const std::string& fresh,
+                         const std::string& old) {
+    namespace de = platform::dos_error;
+    auto& st = cx.st;
+    auto& dos = cx.pf.dos;
+    auto drop_fresh = [&](u8 outcome) {
+        st.status = kStatusOk;
+        dos.remove(fresh);
+        st.status = outcome;
+        return outcome;
+    };
+    st.status = kStatusOk;
+    dos.remove(old);
+    st.status = kStatusOk;
+    const int kept = dos.rename(name, old);
+    if (abandoned(cx)) return drop_fresh(kStatusCancelled);
+    // Not found: there was no old file to keep.
+    if (kept != de::kOk && kept != de::kFileNotFound) return drop_fresh(static_cast<u8>(kept));
+    st.status = kStatusOk;
+    const int placed = dos.rename(fresh, name);
+    const u8 failure = abandoned(cx) ? kStatusCancelled : static_cast<u8>(placed);
+    st.status = kStatusOk;
+    if (failure == kStatusOk) {
+        dos.remove(old);
+        st.status = kStatusOk;
+        return kStatusOk;
+    }
+    const bool restored = kept != de::kOk || dos.rename(old, name) == de::kOk;
+    if (restored) dos.remove(fresh);
+    st.status = failure;
+    return failure;
+}
+
 void set_current_filename(Context& cx, std::string_view name) {
     auto& f = cx.st.current_filename;
     const std::size_t n = std::min(name.size(), f.size() - 1);

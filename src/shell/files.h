@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "state/program_state.h"
@@ -16,6 +17,16 @@ inline constexpr const char* kToolsDirectory = "GM_TOOLS";
 // Settles a DOS call made directly: stores its error in status unless the call
 // was abandoned in the device-error dialog; true when it succeeded.
 bool settle_dos_call(Context& cx, int result);
+
+// Puts the file `fresh` in the place of `name`. DOS rename never replaces a
+// file, so the old one is set aside as `old` first and deleted once the new one
+// stands under its name. On a failure the old file is put back and `fresh`
+// deleted; if even that fails both copies stay, so nothing is lost. Leaves and
+// returns status: 0, FFh (abandoned in the device-error dialog) or the DOS error
+// of the failing rename, unreported. 1 (invalid function) means this DOS cannot
+// rename: nothing has moved and `fresh` is gone.
+u8 replace_with_new_file(Context& cx, const std::string& name, const std::string& fresh,
+                         const std::string& old);
 
 // Puts a name into current_filename (at most 64 characters, NUL-terminated).
 void set_current_filename(Context& cx, std::string_view name);
