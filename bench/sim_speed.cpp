@@ -22,14 +22,17 @@ struct Result {
     int failures;
 };
 
-double seconds_of(std::uint64_t counts) { return static_cast<double>(counts) / platform::kTimerHz; }
+double seconds_of(std::uint64_t counts) {
+    return static_cast<double>(counts) / platform::kTimerHz;
+}
 
 Result run_160(double vehicle_seconds) {
     auto pc = vehicles::make_simulated_pc("a001");
     pc->out8(test::kData, 0x82);  // receiver on status bit 4, Aldl mode line
     test::Receiver160 rx{*pc};
     Result r{0, 0, 0, 0};
-    const std::uint64_t end = pc->now_counts() + static_cast<std::uint64_t>(vehicle_seconds * platform::kTimerHz);
+    const std::uint64_t end =
+        pc->now_counts() + static_cast<std::uint64_t>(vehicle_seconds * platform::kTimerHz);
     const std::uint64_t t0 = pc->now_counts();
     const auto w0 = Clock::now();
     while (pc->now_counts() < end) (rx.frame() ? r.frames : r.failures)++;
@@ -63,8 +66,8 @@ Result run_8192(double vehicle_seconds) {
 }
 
 void report(const char* name, const Result& r) {
-    std::printf("%s: %.1f s of vehicle time in %.3f s of wall time, %d frames, %d failed\n", name, r.vehicle_seconds,
-                r.wall_seconds, r.frames, r.failures);
+    std::printf("%s: %.1f s of vehicle time in %.3f s of wall time, %d frames, %d failed\n", name,
+                r.vehicle_seconds, r.wall_seconds, r.frames, r.failures);
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ inline constexpr std::uint16_t kCharacterDevice = 0x80;
 }  // namespace critical
 
 enum class CriticalAction { kRetry, kAbort };
-using CriticalErrorHandler = std::function<CriticalAction(int error_code, std::uint16_t device_info)>;
+using CriticalErrorHandler =
+    std::function<CriticalAction(int error_code, std::uint16_t device_info)>;
 
 enum class OpenMode : std::uint8_t { kRead = 0, kWrite = 1, kReadWrite = 2 };
 enum class SeekOrigin : std::uint8_t { kStart = 0, kCurrent = 1, kEnd = 2 };
@@ -69,7 +70,7 @@ struct FindData {
     std::uint16_t time = 0;  // DOS packed time
     std::uint16_t date = 0;  // DOS packed date
     std::uint32_t size = 0;
-    std::string name;  // "NAME.EXT", upper case, at most 12 characters
+    std::string name;             // "NAME.EXT", upper case, at most 12 characters
     std::uint32_t search_id = 0;  // backend's own search state
 };
 
@@ -95,7 +96,7 @@ struct ProgramTerminated {
 };
 
 class Dos {
-public:
+  public:
     virtual ~Dos() = default;
 
     // Drives are numbered 0 = A, 1 = B, 2 = C, ...
@@ -126,7 +127,8 @@ public:
     virtual int set_device_info(std::uint16_t handle, std::uint16_t info) = 0;
 
     // DOS 4Eh / 4Fh with DOS wildcards ("*.GDF", "????????.TXT").
-    virtual int find_first(const std::string& pattern, std::uint8_t attributes, FindData& found) = 0;
+    virtual int find_first(const std::string& pattern, std::uint8_t attributes,
+                           FindData& found) = 0;
     virtual int find_next(FindData& found) = 0;
 
     // DOS 36h; drive 0 = current, 1 = A, 2 = B, ...

@@ -32,7 +32,7 @@ inline constexpr std::uint8_t kCtrlRight = 0x74;
 }  // namespace scan
 
 class Keyboard {
-public:
+  public:
     virtual ~Keyboard() = default;
     // BIOS 16h function 0: waits for a key and removes it.
     virtual Key read_key() = 0;

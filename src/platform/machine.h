@@ -31,7 +31,7 @@ inline constexpr std::uint16_t kCom2ModemStatus = 0x2FE;
 inline constexpr std::uint32_t kTimerHz = 1'193'182;
 
 class Machine {
-public:
+  public:
     virtual ~Machine() = default;
 
     virtual std::uint8_t in8(std::uint16_t port) = 0;

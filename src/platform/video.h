@@ -17,7 +17,7 @@ struct Cell {
 };
 
 class TextVideo {
-public:
+  public:
     virtual ~TextVideo() = default;
 
     // BIOS video mode: 3 = colour text, 7 = monochrome text.
@@ -61,7 +61,7 @@ public:
 
     const std::array<Cell, kRows * kCols>& cells() const { return cells_; }
 
-private:
+  private:
     std::array<Cell, kRows * kCols> cells_{};
     int mode_ = 3;
     int cursor_row_ = 0, cursor_col_ = 0;

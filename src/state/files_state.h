@@ -7,7 +7,6 @@
 
 namespace korvex {
 
-struct FilesState {
-};
+struct FilesState {};
 
 }  // namespace korvex

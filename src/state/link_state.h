@@ -1,4 +1,5 @@
-// Fields of ProgramState: Link loop, capture store, line drivers, ECM modes, DERM, code erase, 8192-baud message sets.
+// Fields of ProgramState: Link loop, capture store, line drivers, ECM modes, DERM, code erase,
+// 8192-baud message sets.
 #pragma once
 
 #include <array>
@@ -8,7 +9,7 @@
 namespace korvex {
 
 struct LinkState {
-    u8 link_active = 0;  // 1 while the link loop runs
+    u8 link_active = 0;   // 1 while the link loop runs
     u16 browse_pos = 16;  // record slot of the next recorded frame, or the browsed slot
     std::array<u8, 30> derm_code_bytes{};  // the air-bag module's code bytes as last read
 };

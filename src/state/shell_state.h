@@ -25,12 +25,13 @@ struct ShellState {
     std::vector<u8> capture_memory;  // capture_paragraphs * 16 bytes
     char start_drive = 'C';
     char data_drive = 'C';
-    std::array<char, 65> start_dir{};  // "\" + current directory at start, NUL-terminated
+    std::array<char, 65> start_dir{};   // "\" + current directory at start, NUL-terminated
     std::array<char, 10> today_date{};  // "m/d/yy$", up to 8 characters and "$", NUL-terminated
     u8 vehicle_data_unsaved = 0;
     u8 command_running = 0;
-    u8 options_read = 0;           // the options file was read at start (written back at exit)
-    u16 critical_device_info = 0;  // device information of the last critical error; bit 7: not a disk
+    u8 options_read = 0;  // the options file was read at start (written back at exit)
+    u16 critical_device_info =
+        0;  // device information of the last critical error; bit 7: not a disk
 
     // Bar menus and entry lines.
     u8 data_page = 1;
@@ -41,7 +42,7 @@ struct ShellState {
     u16 remote_poll_count = 0;
     std::array<char, 65> current_filename{};
     std::array<u8, 9 * 256> file_list{};  // 9-byte entries: name of up to 8 chars, zero-padded
-    u8 file_list_count = 0;                // filled by the disk menu
+    u8 file_list_count = 0;               // filled by the disk menu
 
     // File services: the one input/output block and the one open file.
     std::array<u8, 5120> io_block{};

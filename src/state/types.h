@@ -23,17 +23,19 @@ inline constexpr u8 kLineFailed = 0xFF;
 
 // Error numbers of the program's own (the rest are DOS numbers).
 namespace err {
-inline constexpr u8 kDataError = 19;          // "DATA ERROR IN" + file name
-inline constexpr u8 kModelNotFound = 20;      // "CANNOT LOCATE PROPER MODEL, CHECK VIN ENTRY"
-inline constexpr u8 kFileIdMismatch = 21;     // "FILE ID MISMATCH IN" + file name
-inline constexpr u8 kCriticalBase = 22;       // DOS critical-error code + 22
-inline constexpr u8 kModeSelection = 60;      // "ECM MODE SELECTION ERROR"
-inline constexpr u8 kCableNotPresent = 61;    // "VEHICLE COMMUNICATION CABLE NOT PRESENT"
-inline constexpr u8 kDiskFull = 62;           // "DISK FULL"
-inline constexpr u8 kMasterDataError = 63;    // "DATA ERROR IN MASTER DDF FILE"
+inline constexpr u8 kDataError = 19;        // "DATA ERROR IN" + file name
+inline constexpr u8 kModelNotFound = 20;    // "CANNOT LOCATE PROPER MODEL, CHECK VIN ENTRY"
+inline constexpr u8 kFileIdMismatch = 21;   // "FILE ID MISMATCH IN" + file name
+inline constexpr u8 kCriticalBase = 22;     // DOS critical-error code + 22
+inline constexpr u8 kModeSelection = 60;    // "ECM MODE SELECTION ERROR"
+inline constexpr u8 kCableNotPresent = 61;  // "VEHICLE COMMUNICATION CABLE NOT PRESENT"
+inline constexpr u8 kDiskFull = 62;         // "DISK FULL"
+inline constexpr u8 kMasterDataError = 63;  // "DATA ERROR IN MASTER DDF FILE"
 }  // namespace err
 
-inline u16 read_le16(const u8* p) { return static_cast<u16>(p[0] | (p[1] << 8)); }
+inline u16 read_le16(const u8* p) {
+    return static_cast<u16>(p[0] | (p[1] << 8));
+}
 inline void write_le16(u8* p, u16 v) {
     p[0] = static_cast<u8>(v & 0xFF);
     p[1] = static_cast<u8>(v >> 8);

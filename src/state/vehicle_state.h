@@ -22,7 +22,7 @@ inline constexpr std::size_t kMaxCodes = 25;
 
 struct VehicleState {
     // VehicleProfile.
-    std::array<char, 18> vin{};  // 17 characters, NUL-terminated; starts as the configured default
+    std::array<char, 18> vin{};   // 17 characters, NUL-terminated; starts as the configured default
     u16 year_offset = 0;          // into kYearTexts
     u16 make_offset = 0;          // into kMakeTexts
     u16 displacement_offset = 0;  // into kDisplacementTexts; the engine type follows 4 bytes on
@@ -36,11 +36,11 @@ struct VehicleState {
     u8 ecm_mode_item = 0;   // the ECM mode menu item of ecm_mode
 
     // Data screen.
-    u8 second_page_exists = 0;  // page 1 drawn and a field has a slot of 31 or more
-    u8 page_two_marked = 0;     // the page-2 marks stand in column 79
-    u8 codes_notice_shown = 0;  // "Trouble Codes Detected" stands on row 21
+    u8 second_page_exists = 0;         // page 1 drawn and a field has a slot of 31 or more
+    u8 page_two_marked = 0;            // the page-2 marks stand in column 79
+    u8 codes_notice_shown = 0;         // "Trouble Codes Detected" stands on row 21
     std::array<u8, 3> marked_slots{};  // slots whose names blink; none while the first is 0
-    u8 translation_mode = 0;    // every slot counts as shown and is recorded below
+    u8 translation_mode = 0;           // every slot counts as shown and is recorded below
     u8 translation_slot = 0;
     FrameHook frame_store = nullptr;
 

@@ -88,7 +88,7 @@ class ToolsDos : public NoDos {
     std::map<std::string, std::vector<u8>> tools;  // upper-case name -> contents
     bool tools_exist = true;
     bool writes_store_nothing = false;
-    bool has_rename = true;  // false: answers as a DOS without function 56h
+    bool has_rename = true;      // false: answers as a DOS without function 56h
     int renames_that_work = -1;  // from then on every rename is refused (access denied)
     int creates = 0;
 

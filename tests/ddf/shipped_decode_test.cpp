@@ -26,7 +26,7 @@ std::vector<u8> read_bytes(const fs::path& p) {
 }
 
 class ShippedDecode : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<test::Bench> bench = std::make_unique<test::Bench>();
     ProgramState& st = bench->st;
     Context& cx = bench->cx;
@@ -56,7 +56,8 @@ protected:
                     if (st.frame_layout[b].first_field <= f) return st.frame_layout[b].kind;
                 return u8{0};
             }();
-            if (kind != kKindCurrentCodes && kind != kKindHistoryCodes && st.fields[f].name_index == name_index)
+            if (kind != kKindCurrentCodes && kind != kKindHistoryCodes &&
+                st.fields[f].name_index == name_index)
                 slot = st.fields[f].slot;
         }
         EXPECT_NE(slot, 0) << "field " << int(name_index) << " is not shown";
@@ -67,7 +68,8 @@ protected:
         return t.substr(std::min(t.find_first_not_of(' '), t.size()));
     }
     u8 code_number(int byte, int bit) const {
-        return st.fields[st.frame_layout[static_cast<std::size_t>(byte)].first_field + bit].name_index;
+        return st.fields[st.frame_layout[static_cast<std::size_t>(byte)].first_field + bit]
+            .name_index;
     }
 };
 
@@ -79,34 +81,58 @@ struct Expect {
 // Stream A1 (160 baud), 1986 2.5 L TBI: the demo vehicle.
 TEST_F(ShippedDecode, StreamA1At160Baud) {
     load("GM6TBI1");
-    frame({{1, 0x12}, {2, 0x34}, {3, 25}, {5, 30}, {6, 51}, {7, 32}, {8, 30}, {9, 130},
-           {14, 0xC0}, {15, 0x80}, {17, 141}, {18, 128}});
+    frame({{1, 0x12},
+           {2, 0x34},
+           {3, 25},
+           {5, 30},
+           {6, 51},
+           {7, 32},
+           {8, 30},
+           {9, 130},
+           {14, 0xC0},
+           {15, 0x80},
+           {17, 141},
+           {18, 128}});
     const Expect cases[] = {
-        {35, "800"},   // RPM = N*25 = 32*25
-        {146, "1.00"}, // MAP volts = N*.0196 = 51*.0196 = 0.9996
-        {89, "0.59"},  // TPS volts = 30*.0196 = 0.588
-        {72, "30"},    // MPH = N
-        {18, "14.1"},  // volts = N*.1
-        {44, "25"},    // IAC counts
-        {48, "130"},   // integrator counts
-        {20, "128"},   // block learn counts
-        {23, "Yes"},   // word 15 bit 7: closed loop
-        {76, "Rich"},  // word 15 bit 6: 1 = rich
-        {59, "Yes"},   // word 16 bit 7: 1 = park/neutral
+        {35, "800"},    // RPM = N*25 = 32*25
+        {146, "1.00"},  // MAP volts = N*.0196 = 51*.0196 = 0.9996
+        {89, "0.59"},   // TPS volts = 30*.0196 = 0.588
+        {72, "30"},     // MPH = N
+        {18, "14.1"},   // volts = N*.1
+        {44, "25"},     // IAC counts
+        {48, "130"},    // integrator counts
+        {20, "128"},    // block learn counts
+        {23, "Yes"},    // word 15 bit 7: closed loop
+        {76, "Rich"},   // word 15 bit 6: 1 = rich
+        {59, "Yes"},    // word 16 bit 7: 1 = park/neutral
     };
     for (const auto& c : cases) EXPECT_EQ(shown(c.name), c.text) << "field " << int(c.name);
     st.io_block.fill(0);
     st.report_pos = 0;
     format_field_by_slot(cx, kSlotPromId);
-    EXPECT_EQ(std::string(st.io_block.begin(), st.io_block.begin() + st.report_pos), " 4660");  // 12h*256 + 34h
+    EXPECT_EQ(std::string(st.io_block.begin(), st.io_block.begin() + st.report_pos),
+              " 4660");  // 12h*256 + 34h
 }
 
 // Stream A140 (8192 baud), 3.1 L: values after the 3-byte header, metric units.
 TEST_F(ShippedDecode, StreamA140At8192Baud) {
     load("GMBPFIF");
     st.metric_units = 1;
-    frame({{9, 64}, {10, 28}, {11, 0x0F}, {12, 0x00}, {16, 55}, {18, 100}, {21, 131}, {27, 250}, {28, 30},
-           {29, 189}, {33, 138}, {36, 7}, {40, 147}, {45, 20}, {49, 100}});
+    frame({{9, 64},
+           {10, 28},
+           {11, 0x0F},
+           {12, 0x00},
+           {16, 55},
+           {18, 100},
+           {21, 131},
+           {27, 250},
+           {28, 30},
+           {29, 189},
+           {33, 138},
+           {36, 7},
+           {40, 147},
+           {45, 20},
+           {49, 100}});
     const Expect cases[] = {
         {67, "25"},     // % throttle = N/2.56 = 64/2.56
         {35, "700"},    // RPM = N*25
@@ -124,7 +150,8 @@ TEST_F(ShippedDecode, StreamA140At8192Baud) {
         {99, "600"},    // converter C = N*3 + 300
     };
     for (const auto& c : cases) EXPECT_EQ(shown(c.name), c.text) << "field " << int(c.name);
-    EXPECT_STREQ(std::string(code_text_of_set(1, code_number(2, 7))).c_str(), "(12) NO DISTRIBUTOR REFERENCE PULSES");
+    EXPECT_STREQ(std::string(code_text_of_set(1, code_number(2, 7))).c_str(),
+                 "(12) NO DISTRIBUTOR REFERENCE PULSES");
 }
 
 // Stream A57 (8192 baud), 1990 3.1 L without digital EGR: English units.
@@ -142,7 +169,8 @@ TEST_F(ShippedDecode, StreamA57At8192Baud) {
         {99, "1112"},  // C = 3N + 300 = 600 C
     };
     for (const auto& c : cases) EXPECT_EQ(shown(c.name), c.text) << "field " << int(c.name);
-    EXPECT_EQ(std::string(code_text_of_set(1, code_number(4, 3))), "(26) QUAD DRIVER FAULT");  // word 5 bit 3
+    EXPECT_EQ(std::string(code_text_of_set(1, code_number(4, 3))),
+              "(26) QUAD DRIVER FAULT");  // word 5 bit 3
 }
 
 // Stream A94 (8192 baud), 1990 3800: the A143 family with its own code bits.
@@ -160,13 +188,22 @@ TEST_F(ShippedDecode, StreamA94At8192Baud) {
     // word 57 bit 6
     EXPECT_EQ(std::string(code_text_of_set(1, code_number(56, 6))),
               "(23) MANIFOLD AIR TEMPERATURE SENSOR LOW");
-    EXPECT_EQ(std::string(code_text_of_set(1, code_number(61, 7))), "(66) ECM RESET");  // word 62 bit 7
+    EXPECT_EQ(std::string(code_text_of_set(1, code_number(61, 7))),
+              "(66) ECM RESET");  // word 62 bit 7
 }
 
 // Stream A274 (8192 baud), 1994 LT1: second trouble-code text set.
 TEST_F(ShippedDecode, StreamA274At8192Baud) {
     load("GMFSFI3");
-    frame({{20, 60}, {21, 30}, {27, 40}, {28, 26}, {30, 142}, {45, 0x04}, {46, 0x80}, {50, 22}, {57, 0}});
+    frame({{20, 60},
+           {21, 30},
+           {27, 40},
+           {28, 26},
+           {30, 142},
+           {45, 0x04},
+           {46, 0x80},
+           {50, 22},
+           {57, 0}});
     const Expect cases[] = {
         {94, "750"},   // desired idle = 12.5*N
         {35, "750"},   // RPM = 25*N
@@ -179,7 +216,8 @@ TEST_F(ShippedDecode, StreamA274At8192Baud) {
     };
     for (const auto& c : cases) EXPECT_EQ(shown(c.name), c.text) << "field " << int(c.name);
     EXPECT_EQ(st.code_text_set, 2);
-    EXPECT_EQ(std::string(code_text_of_set(2, code_number(1, 2))), "(25) MAT SENSOR HIGH");  // word 2 bit 2: code 25
+    EXPECT_EQ(std::string(code_text_of_set(2, code_number(1, 2))),
+              "(25) MAT SENSOR HIGH");  // word 2 bit 2: code 25
     EXPECT_EQ(std::string(code_text_of_set(2, code_number(7, 0))), "(53) SYSTEM VOLTAGE HIGH");
 }
 

@@ -79,7 +79,9 @@ TEST(ShippedTools, EverySystemLoadsThroughTheProgramsLoader) {
                 auto at = find_record_in_image(image, derm);
                 ASSERT_TRUE(at.has_value()) << r.id << " needs " << derm;
                 RecordExtent e = record_extent(image, *at);
-                EXPECT_TRUE(parse_derm_record(std::span<const u8>(image).subspan(*at, e.length), *def).ok()) << derm;
+                EXPECT_TRUE(
+                    parse_derm_record(std::span<const u8>(image).subspan(*at, e.length), *def).ok())
+                    << derm;
             }
         }
     }
@@ -92,17 +94,21 @@ TEST(ShippedTools, EveryReferenceRecordResolvesToAShippedSystem) {
         ASSERT_LE(bytes.size(), kReferenceFileLimit) << file;
         std::size_t p = 8, pairs = 0;
         while (p < bytes.size() && bytes[p] == '@') {
-            const char year = static_cast<char>(bytes[p + 1]), engine = static_cast<char>(bytes[p + 2]);
+            const char year = static_cast<char>(bytes[p + 1]),
+                       engine = static_cast<char>(bytes[p + 2]);
             const bool choice = bytes[p + 3] == 'm';
             EXPECT_STREQ(reference_file_name(year), file);
             ReferenceMatch m = parse_vin_reference(bytes, year, engine);
-            ASSERT_TRUE(m.outcome.ok()) << file << " " << year << engine << ": " << m.outcome.reason;
+            ASSERT_TRUE(m.outcome.ok())
+                << file << " " << year << engine << ": " << m.outcome.reason;
             const char yc = year_code_for(year);
             const std::set<std::string> ids = ids_in(yc >= 'F' ? "GMMASTR2.DDF" : "GMMASTR1.DDF");
             for (int i = 0; i < m.ref_count; ++i) {
                 const auto& rec = m.ref_records[static_cast<std::size_t>(i)];
-                std::string code = choice ? std::string(rec.begin() + 4, rec.begin() + 8) : std::string(rec.begin(), rec.begin() + 4);
-                EXPECT_TRUE(ids.count(std::string("GM") + yc + code)) << year << engine << " -> " << code;
+                std::string code = choice ? std::string(rec.begin() + 4, rec.begin() + 8)
+                                          : std::string(rec.begin(), rec.begin() + 4);
+                EXPECT_TRUE(ids.count(std::string("GM") + yc + code))
+                    << year << engine << " -> " << code;
             }
             p += choice ? 14 * m.ref_count : 10;
             ++pairs;
@@ -116,12 +122,15 @@ TEST(ShippedTools, DefaultVinResolvesToTheDemoSystem) {
     const std::vector<u8> config = read_bytes(kTools / "GMDFLT.DAT");
     ASSERT_EQ(config.size(), 143u);
     const std::string vin(config.begin() + 10, config.begin() + 27);
-    ReferenceMatch m = parse_vin_reference(read_bytes(kTools / reference_file_name(vin[9])), vin[9], vin[7]);
+    ReferenceMatch m =
+        parse_vin_reference(read_bytes(kTools / reference_file_name(vin[9])), vin[9], vin[7]);
     ASSERT_TRUE(m.outcome.ok()) << m.outcome.reason;
     ASSERT_EQ(m.ref_count, 1);
-    EXPECT_EQ(std::string("GM") + year_code_for(vin[9]) + std::string(m.ref_records[0].begin(), m.ref_records[0].begin() + 4),
+    EXPECT_EQ(std::string("GM") + year_code_for(vin[9]) +
+                  std::string(m.ref_records[0].begin(), m.ref_records[0].begin() + 4),
               "GM6TBI1");
-    EXPECT_EQ(std::string(m.ref_records[0].begin() + 5, m.ref_records[0].begin() + 7), "04");  // 2.5 L L4
+    EXPECT_EQ(std::string(m.ref_records[0].begin() + 5, m.ref_records[0].begin() + 7),
+              "04");  // 2.5 L L4
 }
 
 TEST(ShippedTools, EveryFieldNameHasAnInformationRecord) {
@@ -138,7 +147,8 @@ TEST(ShippedTools, EveryFieldNameHasAnInformationRecord) {
             normal += l.rfind("Normal: ", 0) == 0;
             abnormal += l.rfind("Abnormal: ", 0) == 0;
         }
-        EXPECT_TRUE(normal == 1 && abnormal == 1 && lines[0].rfind("Normal", 0) != 0) << "record " << n;
+        EXPECT_TRUE(normal == 1 && abnormal == 1 && lines[0].rfind("Normal", 0) != 0)
+            << "record " << n;
     }
 }
 

@@ -1,6 +1,7 @@
+#include <unistd.h>
+
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 #include "gm_tools.h"
 
@@ -20,7 +21,8 @@ std::string write_file_atomically(const std::filesystem::path& p, const Bytes& d
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (!out) return tmp.string() + ": cannot create";
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        out.write(reinterpret_cast<const char*>(data.data()),
+                  static_cast<std::streamsize>(data.size()));
         out.flush();
         if (!out) {
             out.close();

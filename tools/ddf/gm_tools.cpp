@@ -25,24 +25,33 @@ Outcome<std::string> read_text(const fs::path& p) {
 }
 
 // Master file 0 holds the year codes below F, file 1 the rest.
-int master_of(const DefinitionRecord& r) { return r.id[2] >= 'F' ? 1 : 0; }
+int master_of(const DefinitionRecord& r) {
+    return r.id[2] >= 'F' ? 1 : 0;
+}
 
-bool valid_year_code(char c) { return (c >= '1' && c <= '9') || (c >= 'A' && c <= 'D') || (c >= 'F' && c <= 'H'); }
+bool valid_year_code(char c) {
+    return (c >= '1' && c <= '9') || (c >= 'A' && c <= 'D') || (c >= 'F' && c <= 'H');
+}
 
 // Refuses records whose bytes the program's search would misread: an E7h and
 // an identifier of the file inside another record, or an FAh E7h "GM" inside
 // a record, which would cut it short.
-std::string check_master_search(const std::vector<std::pair<std::string, Bytes>>& records, const char* name) {
+std::string check_master_search(const std::vector<std::pair<std::string, Bytes>>& records,
+                                const char* name) {
     std::set<std::string> ids;
     for (const auto& [id, _] : records) ids.insert(id);
     for (const auto& [id, bytes] : records) {
         for (std::size_t p = 1; p + 7 < bytes.size(); ++p)
-            if (bytes[p] == kRecordStart && ids.count(std::string(bytes.begin() + static_cast<std::ptrdiff_t>(p + 1),
-                                                                  bytes.begin() + static_cast<std::ptrdiff_t>(p + 8))))
-                return std::string(name) + ": record " + id + " holds bytes the record search takes for another record";
+            if (bytes[p] == kRecordStart &&
+                ids.count(std::string(bytes.begin() + static_cast<std::ptrdiff_t>(p + 1),
+                                      bytes.begin() + static_cast<std::ptrdiff_t>(p + 8))))
+                return std::string(name) + ": record " + id +
+                       " holds bytes the record search takes for another record";
         for (std::size_t p = 0; p + 3 < bytes.size(); ++p)
-            if (bytes[p] == kEnd && bytes[p + 1] == kRecordStart && bytes[p + 2] == 'G' && bytes[p + 3] == 'M')
-                return std::string(name) + ": record " + id + " holds bytes the record copy takes for its end";
+            if (bytes[p] == kEnd && bytes[p + 1] == kRecordStart && bytes[p + 2] == 'G' &&
+                bytes[p + 3] == 'M')
+                return std::string(name) + ": record " + id +
+                       " holds bytes the record copy takes for its end";
     }
     return {};
 }
@@ -73,11 +82,15 @@ std::string build_tools(const fs::path& src, const fs::path& out) {
         auto r = parse_definition(*text.value, f.string());
         if (!r) return r.error;
         if (f.stem().string() != r.value->id)
-            return at_line(f.string(), 1, "the file name must be the identifier " + r.value->id + ".sys");
-        if (r.value->is_derm()) derms[r.value->id[6]] = *r.value;
+            return at_line(f.string(), 1,
+                           "the file name must be the identifier " + r.value->id + ".sys");
+        if (r.value->is_derm())
+            derms[r.value->id[6]] = *r.value;
         else if (!valid_year_code(r.value->id[2]))
-            return at_line(f.string(), 1, std::string("'") + r.value->id[2] + "' is not a year code");
-        else systems.push_back(*r.value);
+            return at_line(f.string(), 1,
+                           std::string("'") + r.value->id[2] + "' is not a year code");
+        else
+            systems.push_back(*r.value);
     }
 
     // Systems in identifier order, then the air-bag module records they use.
@@ -88,7 +101,9 @@ std::string build_tools(const fs::path& src, const fs::path& out) {
         int m = master_of(s);
         if (s.has_derm) {
             char d = static_cast<char>('0' + s.has_derm);
-            if (!derms.count(d)) return (src / "systems" / (s.id + ".sys")).string() + ": record GMADRM" + d + " does not exist";
+            if (!derms.count(d))
+                return (src / "systems" / (s.id + ".sys")).string() + ": record GMADRM" + d +
+                       " does not exist";
             used[m].insert(d);
         }
         masters[m].emplace_back(s.id, encode_definition(s));
@@ -98,9 +113,11 @@ std::string build_tools(const fs::path& src, const fs::path& out) {
     for (int m = 0; m < 2; ++m) {
         for (char d : used[m]) masters[m].emplace_back(derms[d].id, encode_definition(derms[d]));
         if (auto e = check_master_search(masters[m], kMasterNames[m]); !e.empty()) return e;
-        for (const auto& [_, b] : masters[m]) master_bytes[m].insert(master_bytes[m].end(), b.begin(), b.end());
+        for (const auto& [_, b] : masters[m])
+            master_bytes[m].insert(master_bytes[m].end(), b.begin(), b.end());
         if (master_bytes[m].size() > kMaxMasterBytes)
-            return std::string(kMasterNames[m]) + ": " + std::to_string(master_bytes[m].size()) + " bytes is over 65535";
+            return std::string(kMasterNames[m]) + ": " + std::to_string(master_bytes[m].size()) +
+                   " bytes is over 65535";
     }
 
     Bytes reference_bytes[2];
@@ -114,7 +131,8 @@ std::string build_tools(const fs::path& src, const fs::path& out) {
         for (const auto& r : *refs.value) {
             std::string id = std::string("GM") + year_code(r.year) + r.system;
             if (!known[which - 1].count(id))
-                return at_line(f.string(), r.line, "system " + id + " is not in " + kMasterNames[which - 1]);
+                return at_line(f.string(), r.line,
+                               "system " + id + " is not in " + kMasterNames[which - 1]);
             vin_pairs.insert({r.year, r.engine});
         }
         reference_bytes[which - 1] = encode_reference(*refs.value);
@@ -135,23 +153,29 @@ std::string build_tools(const fs::path& src, const fs::path& out) {
         if (!b) return b.error;
         settings[k] = *b.value;
     }
-    char vin_year = static_cast<char>(settings[0][10 + 9]), vin_engine = static_cast<char>(settings[0][10 + 7]);
+    char vin_year = static_cast<char>(settings[0][10 + 9]),
+         vin_engine = static_cast<char>(settings[0][10 + 7]);
     if (!vin_pairs.count({vin_year, vin_engine}))
-        return (src / "settings" / "GMDFLT.txt").string() + ": the default VIN's year and engine have no reference record";
+        return (src / "settings" / "GMDFLT.txt").string() +
+               ": the default VIN's year and engine have no reference record";
 
     auto kvx = read_text(src / "KVXINFO.TXT");
     if (!kvx) return kvx.error;
     if (kvx.value->find('\r') != std::string::npos)
-        return (src / "KVXINFO.TXT").string() + ": write the source with LF line ends; the build adds the CRs";
+        return (src / "KVXINFO.TXT").string() +
+               ": write the source with LF line ends; the build adds the CRs";
 
     fs::create_directories(out, ec);
     if (ec) return out.string() + ": " + ec.message();
     const std::pair<const char*, const Bytes*> outputs[] = {
-        {"GMMASTR1.DDF", &master_bytes[0]}, {"GMMASTR2.DDF", &master_bytes[1]}, {"GMVN1.REF", &reference_bytes[0]},
-        {"GMVN2.REF", &reference_bytes[1]},  {"GMDFLT.DAT", &settings[0]},      {"GMOPTN.DAT", &settings[1]}};
+        {"GMMASTR1.DDF", &master_bytes[0]}, {"GMMASTR2.DDF", &master_bytes[1]},
+        {"GMVN1.REF", &reference_bytes[0]}, {"GMVN2.REF", &reference_bytes[1]},
+        {"GMDFLT.DAT", &settings[0]},       {"GMOPTN.DAT", &settings[1]}};
     for (const auto& [name, bytes] : outputs)
         if (auto e = write_file_atomically(out / name, *bytes); !e.empty()) return e;
-    if (auto e = write_file_atomically(out / "GMSYST.INF", encode_information(*info.value)); !e.empty()) return e;
+    if (auto e = write_file_atomically(out / "GMSYST.INF", encode_information(*info.value));
+        !e.empty())
+        return e;
     fs::path parent = out.has_filename() ? out.parent_path() : out.parent_path().parent_path();
     return write_file_atomically(parent / "KVXINFO.TXT", to_crlf(*kvx.value));
 }
@@ -175,9 +199,11 @@ std::string list_tools(const fs::path& dir, std::ostream& os) {
             if (!r) return r.error;
             const auto& d = *r.value;
             char line[160];
-            std::snprintf(line, sizeof line, "%-7s  link %u  modes %u  messages %2u  frame %3zu  fields %3zu  derm %s\n",
-                          d.id.c_str(), d.link_type, d.mode_variant, d.message_set, d.layout.size(), d.field_count(),
-                          d.is_derm() ? "-" : std::to_string(d.has_derm).c_str());
+            std::snprintf(
+                line, sizeof line,
+                "%-7s  link %u  modes %u  messages %2u  frame %3zu  fields %3zu  derm %s\n",
+                d.id.c_str(), d.link_type, d.mode_variant, d.message_set, d.layout.size(),
+                d.field_count(), d.is_derm() ? "-" : std::to_string(d.has_derm).c_str());
             os << line;
         }
     }
@@ -188,9 +214,14 @@ std::string dump_file(const fs::path& file, const fs::path* dir, std::ostream& o
     auto bytes = read_file(file);
     if (!bytes) return bytes.error;
     const Bytes& b = *bytes.value;
-    auto begins = [&](std::string_view s) { return b.size() >= s.size() && std::equal(s.begin(), s.end(), b.begin()); };
+    auto begins = [&](std::string_view s) {
+        return b.size() >= s.size() && std::equal(s.begin(), s.end(), b.begin());
+    };
     auto emit = [&](const std::string& text, const std::string& name) -> std::string {
-        if (!dir) { os << text; return {}; }
+        if (!dir) {
+            os << text;
+            return {};
+        }
         return write_file_atomically(*dir / name, Bytes(text.begin(), text.end()));
     };
     std::string fname = file.filename().string();
@@ -219,13 +250,18 @@ std::string dump_file(const fs::path& file, const fs::path* dir, std::ostream& o
             if (!r) return r.error;
             decoded.push_back(*r.value);
         }
-        if (!dir && decoded.size() == 1) { os << write_definition(decoded[0]); return {}; }
-        if (!dir) return file.string() + ": a master file is dumped into a directory: dump FILE DIR";
+        if (!dir && decoded.size() == 1) {
+            os << write_definition(decoded[0]);
+            return {};
+        }
+        if (!dir)
+            return file.string() + ": a master file is dumped into a directory: dump FILE DIR";
         for (const auto& r : decoded) {
-            if (auto e = write_file_atomically(*dir / (r.id + ".sys"), [&] {
-                    std::string t = write_definition(r);
-                    return Bytes(t.begin(), t.end());
-                }());
+            if (auto e = write_file_atomically(*dir / (r.id + ".sys"),
+                                               [&] {
+                                                   std::string t = write_definition(r);
+                                                   return Bytes(t.begin(), t.end());
+                                               }());
                 !e.empty())
                 return e;
             os << r.id << ".sys\n";

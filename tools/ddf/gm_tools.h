@@ -22,7 +22,8 @@ std::string list_tools(const std::filesystem::path& dir, std::ostream& os);
 
 // Writes the source of FILE: master files into DIR (one .sys per record, and
 // the record order on os), the other files to os or DIR/<name>.
-std::string dump_file(const std::filesystem::path& file, const std::filesystem::path* dir, std::ostream& os);
+std::string dump_file(const std::filesystem::path& file, const std::filesystem::path* dir,
+                      std::ostream& os);
 
 // Reads a whole file; nothing and a reason when it cannot.
 Outcome<Bytes> read_file(const std::filesystem::path& p);

@@ -15,7 +15,8 @@ struct InformationRecord {
 
 inline constexpr std::size_t kMaxInformationLine = 180;
 
-Outcome<std::vector<InformationRecord>> parse_information(std::string_view text, std::string_view file);
+Outcome<std::vector<InformationRecord>> parse_information(std::string_view text,
+                                                          std::string_view file);
 Bytes encode_information(const std::vector<InformationRecord>& records);
 Outcome<std::vector<InformationRecord>> decode_information(const Bytes& b, std::string_view file);
 std::string write_information(const std::vector<InformationRecord>& records);

@@ -19,9 +19,12 @@ int field_name_index(std::string_view name) {
 
 std::string code_text(int set, int n) {
     if (n < 1 || n > code_text_count(set)) return {};
-    return std::string(korvex::code_text_of_set(static_cast<korvex::u8>(set), static_cast<korvex::u16>(n)));
+    return std::string(
+        korvex::code_text_of_set(static_cast<korvex::u8>(set), static_cast<korvex::u16>(n)));
 }
 
-int code_text_count(int set) { return set == 2 ? korvex::kCodeTextSet2Count : korvex::kCodeTextSet1Count; }
+int code_text_count(int set) {
+    return set == 2 ? korvex::kCodeTextSet2Count : korvex::kCodeTextSet1Count;
+}
 
 }  // namespace ddf

@@ -39,7 +39,10 @@ Outcome<std::vector<SourceLine>> split_source(std::string_view text, std::string
         std::size_t i = 0;
         while (i < line.size()) {
             char c = line[i];
-            if (c == ' ' || c == '\t') { ++i; continue; }
+            if (c == ' ' || c == '\t') {
+                ++i;
+                continue;
+            }
             if (c == '#') break;
             if (c == '"') {
                 std::size_t close = line.find('"', i + 1);
@@ -51,7 +54,9 @@ Outcome<std::vector<SourceLine>> split_source(std::string_view text, std::string
                 continue;
             }
             std::size_t j = i;
-            while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '#' && line[j] != '"') ++j;
+            while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '#' &&
+                   line[j] != '"')
+                ++j;
             sl.words.push_back(Word{std::string(line.substr(i, j - i)), false});
             i = j;
         }

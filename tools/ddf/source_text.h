@@ -28,9 +28,9 @@ struct Word {
 };
 
 struct SourceLine {
-    int number = 0;            // 1-based line number in the file
-    std::vector<Word> words;   // comment removed
-    std::string raw;           // the line as written (information texts keep it)
+    int number = 0;           // 1-based line number in the file
+    std::vector<Word> words;  // comment removed
+    std::string raw;          // the line as written (information texts keep it)
 };
 
 // Splits a source into its non-empty lines; an unterminated quote is an error.

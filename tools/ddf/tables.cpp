@@ -17,18 +17,23 @@ const std::array<const char*, 139> kValueNotes = {
     "no sensor table of its own: do not use F / C ",
     "<(100 * x + 3738) / 905> / metric <(100 * x + 3738) / 267> Hg / KPA",
     "table A F / C ",
-    "x <= 29: 0; else <(100 * x - 2917) / 912> / metric x <= 29: 0; else <(100 * x - 2917) / 269> Hg / KPA",
+    "x <= 29: 0; else <(100 * x - 2917) / 912> / metric x <= 29: 0; else <(100 * x - 2917) / 269> "
+    "Hg / KPA",
     "<10000 * x / 1459> mV ",
     "x DEG",
     "table B F / C ",
     "table C F / C ",
-    "x <= 29: 0; else <(100 * x - 2900) / 919> / metric x <= 29: 0; else <(100 * x - 2900) / 271> Hg / KPA",
+    "x <= 29: 0; else <(100 * x - 2900) / 919> / metric x <= 29: 0; else <(100 * x - 2900) / 271> "
+    "Hg / KPA",
     "<(100 * x + 3886) / 919> / metric <(100 * x + 3886) / 271> Hg / KPA",
     "<(100 * x + 1000) / 434> / metric <(100 * x + 1000) / 128> Hg / KPA",
     "<176 * x / 100> tenths DEG",
     "as code 17 / metric as code 17 Hg / KPA",
-    "ECM mode text: 0 writes nothing; 1 \"ALDL \"; 2 \"NORMAL #2 \"; 3 \"AIR SWITCH \"; 4 \"RICH \"; 5 \"LEAN \"; 6 \"MIN-T #6 \"; 7 \"BALANCED #7 \"; any other \"UNKNOWN ? \"; on the screen written one column right of the cell start",
-    "x as a signed byte; magnitude limited to 55; sign \"+\" for 0 to 127, \"-\" for negative values # ",
+    "ECM mode text: 0 writes nothing; 1 \"ALDL \"; 2 \"NORMAL #2 \"; 3 \"AIR SWITCH \"; 4 \"RICH "
+    "\"; 5 \"LEAN \"; 6 \"MIN-T #6 \"; 7 \"BALANCED #7 \"; any other \"UNKNOWN ? \"; on the screen "
+    "written one column right of the cell start",
+    "x as a signed byte; magnitude limited to 55; sign \"+\" for 0 to 127, \"-\" for negative "
+    "values # ",
     "<(100 * x + 2806) / 919> / metric <(100 * x + 2806) / 271> Hg / KPA",
     "table D F / C ",
     "x GPS",
@@ -79,20 +84,26 @@ const std::array<const char*, 139> kValueNotes = {
     "<167 * x / 100> + 25 PSI",
     "8 * x RPM",
     "100 - <100 * x / 256> % ",
-    "[H of a byte pair] sign \"-\" when bit 7 of the high byte is set, else blank; magnitude m = the low byte, or (256 - low byte) AND FFh when negative; floor(352 * m / 100) tenths DEG",
+    "[H of a byte pair] sign \"-\" when bit 7 of the high byte is set, else blank; magnitude m = "
+    "the low byte, or (256 - low byte) AND FFh when negative; floor(352 * m / 100) tenths DEG",
     "[L of a byte pair] as code 73 DEG",
     "table M; table N when bit 0 of the frame byte 52 places after this one is set F / C ",
-    "[H of a byte pair] w = 0: 0; else floor(65535 / w), plus 1 when the remainder is 32767 or more; tenths :1 ",
+    "[H of a byte pair] w = 0: 0; else floor(65535 / w), plus 1 when the remainder is 32767 or "
+    "more; tenths :1 ",
     "[L of a byte pair] as code 76 :1 ",
     "x :1 ",
     "table O F / C ",
-    "[H of a byte pair] w = FFFFh or w < 16: 0; else floor(983040 / w), plus 1 when the remainder is floor(w / 2) or more RPM",
+    "[H of a byte pair] w = FFFFh or w < 16: 0; else floor(983040 / w), plus 1 when the remainder "
+    "is floor(w / 2) or more RPM",
     "[L of a byte pair] as code 80 RPM",
     "<625 * x / 100> RPM",
     "[H of a byte pair] as code 80 with 1310720 in place of 983040 and 21 in place of 16 RPM",
     "[L of a byte pair] as code 83 RPM",
-    "x = 128: 0 with a blank sign; x > 128: sign \"+\", <196 * (x - 128) / 100>; x < 128: sign \"-\", <196 * (128 - x) / 100>; tenths % ",
-    "x = 0: \"-22\"; else v = <675 * x / 1000> - 22 shown as its magnitude, sign \"-\" when x <= 32, \"+\" otherwise, blank when v = 0 / metric x = 0: \"-30\"; else v = <375 * x / 1000> - 30 shown as its magnitude, sign \"-\" when x < 80, \"+\" otherwise, blank when v = 0 F / C ",
+    "x = 128: 0 with a blank sign; x > 128: sign \"+\", <196 * (x - 128) / 100>; x < 128: sign "
+    "\"-\", <196 * (128 - x) / 100>; tenths % ",
+    "x = 0: \"-22\"; else v = <675 * x / 1000> - 22 shown as its magnitude, sign \"-\" when x <= "
+    "32, \"+\" otherwise, blank when v = 0 / metric x = 0: \"-30\"; else v = <375 * x / 1000> - 30 "
+    "shown as its magnitude, sign \"-\" when x < 80, \"+\" otherwise, blank when v = 0 F / C ",
     "floor(x / 2) % ",
     "[H of a byte pair] <763 * w / 10000> tenths mS ",
     "[L of a byte pair] as code 88 mS ",
@@ -103,17 +114,21 @@ const std::array<const char*, 139> kValueNotes = {
     "table Q F / C ",
     "table R; table S when bit 0 of the frame byte 37 places after this one is set F / C ",
     "<62 * x / 100> / metric x MPH / KPH",
-    "table R looked up with x + 10 (with x itself when x is above 245); table S looked up with x when bit 0 of the frame byte 36 places after this one is set F / C ",
+    "table R looked up with x + 10 (with x itself when x is above 245); table S looked up with x "
+    "when bit 0 of the frame byte 36 places after this one is set F / C ",
     "[H of a byte pair] <589 * w / 1000> hundredths / metric <353 * w / 1000> tenths gph / pph",
     "[L of a byte pair] as code 98 / metric as code 98 gph / pph",
-    "[H of a byte pair] the high byte and then the low byte as four hexadecimal digits; written after one blank hex",
+    "[H of a byte pair] the high byte and then the low byte as four hexadecimal digits; written "
+    "after one blank hex",
     "x as two hexadecimal digits; written after three blanks hex",
-    "x = 128: 0 with a blank sign; x > 128: sign \"+\", 2 * (x - 128); x < 128: sign \"-\", 2 * (128 - x) RPM",
+    "x = 128: 0 with a blank sign; x > 128: sign \"+\", 2 * (x - 128); x < 128: sign \"-\", 2 * "
+    "(128 - x) RPM",
     "[H of a byte pair] floor(w / 6) tenths Hrs",
     "[L of a byte pair] as code 103 Hrs",
     "<197 * x / 100> hundredths VDC",
     "table T F / C ",
-    "s = x - 40 taken modulo 256 as a signed byte (-128 to 127); s ? 0 is shown with sign \"-\" and digits s (40 shows \"-0\"); s < 0 is shown with a blank sign and digits -s DEG",
+    "s = x - 40 taken modulo 256 as a signed byte (-128 to 127); s ? 0 is shown with sign \"-\" "
+    "and digits s (40 shows \"-0\"); s < 0 is shown with a blank sign and digits -s DEG",
     "[H of a byte pair] as code 80 with 2500000 in place of 983040 and 39 in place of 16 RPM",
     "[L of a byte pair] as code 108 RPM",
     "table R; table S when bit 0 of the frame byte 36 places after this one is set F / C ",
@@ -143,7 +158,8 @@ const std::array<const char*, 139> kValueNotes = {
     "floor((next byte * 65536 + previous byte * 256 + x) / 60) Hrs",
     "[H of a byte pair] high byte * 256 + floor(low byte / 4) RPM",
     "[L of a byte pair] as code 135 RPM",
-    "C = x - 40; (18 * C + 320) / 10 truncated toward zero, sign \"-\" when 18 * C + 320 is negative / metric C, sign \"-\" when negative F / C ",
+    "C = x - 40; (18 * C + 320) / 10 truncated toward zero, sign \"-\" when 18 * C + 320 is "
+    "negative / metric C, sign \"-\" when negative F / C ",
     "x = 0: 0; else <(72 * x + 7350) / 100> tenths :1 "};
 
 const std::array<const char*, 32> kBitNotes = {
@@ -172,15 +188,19 @@ const std::array<const char*, 32> kBitNotes = {
     "1='High' 0=' Low'",
     "1='Pass' 0='Fail'",
     "1='Open' 0='Clsd'",
-    "1=gear from the whole frame byte, whatever the bit: (byte AND 1Ch) = 18h ' Low' (2), 1Ch 'Drv2' (3), 0Ch 'Drv3' (4), 04h 'Drv4' (5), 14h ' P/N' (0), any other value ' Rev' (1) 0=same",
-    "1=range from the whole frame byte, whatever the bit: (byte AND FEh) = 02h ' Low' (3), 04h 'Drv2' (4), 08h 'Drv3' (5), 10h 'Drv4' (6), 20h 'Neut' (2), 40h ' Rev' (1), any other value 'Park' (0) 0=same",
+    "1=gear from the whole frame byte, whatever the bit: (byte AND 1Ch) = 18h ' Low' (2), 1Ch "
+    "'Drv2' (3), 0Ch 'Drv3' (4), 04h 'Drv4' (5), 14h ' P/N' (0), any other value ' Rev' (1) 0=same",
+    "1=range from the whole frame byte, whatever the bit: (byte AND FEh) = 02h ' Low' (3), 04h "
+    "'Drv2' (4), 08h 'Drv3' (5), 10h 'Drv4' (6), 20h 'Neut' (2), 40h ' Rev' (1), any other value "
+    "'Park' (0) 0=same",
     "1='DIAGNOSTIC  ' 0='------------'",
     "writes nothing",
     "writes nothing",
     "writes nothing",
     "writes nothing"};
 
-const std::array<const char*, 18> kDermTexts = {"",
+const std::array<const char*, 18> kDermTexts = {
+    "",
     "(21) STEERING COLUMN RESISTANCE HIGH",
     "(22) STEERING COLUMN RESISTANCE LOW",
     "(23) STEERING COLUMN VOLTAGE HIGH",

@@ -8,9 +8,13 @@ namespace {
 using Refs = Outcome<std::vector<ReferenceRecord>>;
 constexpr char kIdentity[] = "GMVINREF";
 
-bool code_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool code_char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
-std::string two_digits(int n) { return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; }
+std::string two_digits(int n) {
+    return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+}
 
 }  // namespace
 
@@ -26,30 +30,39 @@ char year_code(char c) {
     return static_cast<char>(c - 0x0C);
 }
 
-std::string check_reference(const std::vector<ReferenceRecord>& records, std::string_view file, int which) {
+std::string check_reference(const std::vector<ReferenceRecord>& records, std::string_view file,
+                            int which) {
     std::set<std::pair<char, char>> seen;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const auto& r = records[i];
         auto fail = [&](const std::string& why) { return at_line(file, r.line, why); };
-        if (reference_file_of_year(r.year) == 0) return fail(std::string("'") + r.year + "' is not a model-year character");
+        if (reference_file_of_year(r.year) == 0)
+            return fail(std::string("'") + r.year + "' is not a model-year character");
         if (reference_file_of_year(r.year) != which)
-            return fail(std::string("model year '") + r.year + "' belongs in GMVN" + std::to_string(reference_file_of_year(r.year)) + ".REF");
+            return fail(std::string("model year '") + r.year + "' belongs in GMVN" +
+                        std::to_string(reference_file_of_year(r.year)) + ".REF");
         if (!code_char(r.engine)) return fail("the engine code is one letter or digit");
-        if (r.system.size() != 4 || !code_char(r.system[0]) || !code_char(r.system[1]) || !code_char(r.system[2]) ||
-            !code_char(r.system[3]))
+        if (r.system.size() != 4 || !code_char(r.system[0]) || !code_char(r.system[1]) ||
+            !code_char(r.system[2]) || !code_char(r.system[3]))
             return fail("the system code is 4 letters or digits");
-        if (r.displacement < 1 || r.displacement > 30) return fail("the displacement entry is 01 to 30");
+        if (r.displacement < 1 || r.displacement > 30)
+            return fail("the displacement entry is 01 to 30");
         if (r.choice && !((r.maker >= '1' && r.maker <= '9') || (r.maker >= 'A' && r.maker <= 'Z')))
             return fail("the maker code is 1 to 9 or a letter");
-        bool continues = i > 0 && records[i - 1].year == r.year && records[i - 1].engine == r.engine;
+        bool continues =
+            i > 0 && records[i - 1].year == r.year && records[i - 1].engine == r.engine;
         if (continues) {
             if (!r.choice || !records[i - 1].choice)
-                return fail(std::string("year '") + r.year + "' engine '" + r.engine + "' is listed twice");
+                return fail(std::string("year '") + r.year + "' engine '" + r.engine +
+                            "' is listed twice");
             std::size_t run = 1;
-            for (std::size_t k = i; k > 0 && records[k - 1].year == r.year && records[k - 1].engine == r.engine; --k) ++run;
+            for (std::size_t k = i;
+                 k > 0 && records[k - 1].year == r.year && records[k - 1].engine == r.engine; --k)
+                ++run;
             if (run > kMaxChoices) return fail("a choice list holds at most 4 engines");
         } else if (!seen.insert({r.year, r.engine}).second) {
-            return fail(std::string("year '") + r.year + "' engine '" + r.engine + "' is listed twice");
+            return fail(std::string("year '") + r.year + "' engine '" + r.engine +
+                        "' is listed twice");
         }
     }
     if (encode_reference(records).size() > kMaxReferenceBytes)
@@ -65,11 +78,18 @@ Refs parse_reference(std::string_view text, std::string_view file, int which) {
         const auto& w = l.words;
         ReferenceRecord r;
         r.line = l.number;
-        auto fail = [&](const std::string& why) { return Refs::fail(at_line(file, l.number, why)); };
+        auto fail = [&](const std::string& why) {
+            return Refs::fail(at_line(file, l.number, why));
+        };
         std::size_t n = 0;
-        if (w[0].text == "single") n = 5;
-        else if (w[0].text == "choice") n = 6, r.choice = true;
-        else return fail("expected: single YEAR ENGINE SYSTEM DISP  or  choice YEAR ENGINE MAKER SYSTEM DISP");
+        if (w[0].text == "single")
+            n = 5;
+        else if (w[0].text == "choice")
+            n = 6, r.choice = true;
+        else
+            return fail(
+                "expected: single YEAR ENGINE SYSTEM DISP  or  choice YEAR ENGINE MAKER SYSTEM "
+                "DISP");
         std::size_t reserved_count = r.choice ? 3 : 1;
         if (w.size() != n && !(w.size() == n + 1 + reserved_count && w[n].text == "reserved"))
             return fail(std::string("wrong number of words for ") + w[0].text);
@@ -119,7 +139,8 @@ Refs decode_reference(const Bytes& b, std::string_view file, int which) {
     auto at = [&](std::size_t off, const std::string& why) {
         return Refs::fail(std::string(file) + ": offset " + std::to_string(off) + ": " + why);
     };
-    if (b.size() < 9 || !std::equal(kIdentity, kIdentity + 8, b.begin())) return at(0, "the file does not begin with GMVINREF");
+    if (b.size() < 9 || !std::equal(kIdentity, kIdentity + 8, b.begin()))
+        return at(0, "the file does not begin with GMVINREF");
     std::vector<ReferenceRecord> out;
     std::size_t p = 8;
     while (true) {
@@ -139,10 +160,12 @@ Refs decode_reference(const Bytes& b, std::string_view file, int which) {
             r.reserved[1] = b[p + 6];
             s = p + 7;
         }
-        r.system.assign(b.begin() + static_cast<std::ptrdiff_t>(s), b.begin() + static_cast<std::ptrdiff_t>(s + 4));
+        r.system.assign(b.begin() + static_cast<std::ptrdiff_t>(s),
+                        b.begin() + static_cast<std::ptrdiff_t>(s + 4));
         (r.choice ? r.reserved[2] : r.reserved[0]) = b[s + 4];
         char d1 = static_cast<char>(b[s + 5]), d2 = static_cast<char>(b[s + 6]);
-        if (d1 < '0' || d1 > '9' || d2 < '0' || d2 > '9') return at(s + 5, "the displacement entry is two digits");
+        if (d1 < '0' || d1 > '9' || d2 < '0' || d2 > '9')
+            return at(s + 5, "the displacement entry is two digits");
         r.displacement = (d1 - '0') * 10 + (d2 - '0');
         out.push_back(std::move(r));
         p += size;
@@ -160,7 +183,10 @@ std::string write_reference(const std::vector<ReferenceRecord>& records) {
         t += ' ';
         t += r.engine;
         t += ' ';
-        if (r.choice) { t += r.maker; t += ' '; }
+        if (r.choice) {
+            t += r.maker;
+            t += ' ';
+        }
         t += r.system + " " + two_digits(r.displacement);
         std::size_t n = r.choice ? 3 : 1;
         bool plain = true;
