@@ -59,6 +59,15 @@ class Machine {
     // keyboard uses these to make scripted keys appear at a given time.
     virtual std::uint64_t now_counts() = 0;
     virtual void idle_until(std::uint64_t counts) = 0;
+
+    // A one-shot on its own timer (the 43 ms one-shot of the fast 160-baud
+    // receiver): armed for `counts` timer counts from now, expired once that
+    // time has passed. It leaves channel 0 and the time-of-day clock alone.
+    virtual void arm_oneshot(std::uint32_t counts) { oneshot_due_ = now_counts() + counts; }
+    virtual bool oneshot_expired() { return now_counts() >= oneshot_due_; }
+
+  private:
+    std::uint64_t oneshot_due_ = 0;
 };
 
 }  // namespace korvex::platform
