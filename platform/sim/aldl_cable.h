@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "platform/pc_bits.h"
 #include "platform/sim/line_device.h"
 
 namespace korvex::sim {
@@ -42,16 +43,6 @@ class AldlCable {
     std::uint8_t mode_lines_ = 0;
 };
 
-// Status register bits of the port, named once.
-namespace lpt_status {
-inline constexpr std::uint8_t kUnused = 0x07;  // bits 0-2 read 1
-inline constexpr std::uint8_t kError = 0x08;
-inline constexpr std::uint8_t kSelect = 0x10;
-inline constexpr std::uint8_t kPaperOut = 0x20;
-inline constexpr std::uint8_t kAck = 0x40;
-inline constexpr std::uint8_t kBusy = 0x80;  // inverted by the port: reads 0 when the pin is high
-// A port with nothing plugged in: every input floats high, so BUSY reads 0.
-inline constexpr std::uint8_t kNothingAttached = 0x7F;
-}  // namespace lpt_status
+namespace lpt_status = platform::lpt_status;
 
 }  // namespace korvex::sim
