@@ -4,6 +4,7 @@
 #include "config/options.h"
 #include "decode/field_selection.h"
 #include "decode/trouble_codes.h"
+#include "files/disk_menu.h"
 #include "shell/pending_commands.h"
 #include "shell/screen.h"
 
@@ -31,7 +32,7 @@ const MenuBar kMainMenu{
 
 const std::array<MenuHandler, kMainMenuItems> kMainMenuHandlers{
     configure_command,       // Configure
-    pending::disk_command,   // Disk
+    disk_menu,               // Disk
     confirm_exit,            // Exit
     pending::graph_command,  // Graph
     info_command,            // Info
