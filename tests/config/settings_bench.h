@@ -17,27 +17,10 @@
 
 namespace korvex::test {
 
-// Keys by scan code and character; every read records the screen as it stood.
-class SnapKeyboard : public platform::Keyboard {
+// The queued keys; every read records the screen as it stood.
+class SnapKeyboard : public QueueKeyboard {
   public:
     explicit SnapKeyboard(const platform::TextVideo& v) : video_(v) {}
-    void push(u8 scan, u8 ch = 0) { keys_.push_back({scan, ch}); }
-    // Characters as the terminal backend sends them; letters and digits carry
-    // the scan code of their key.
-    void type(const std::string& s) {
-        static const std::string kRows[] = {"1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"};
-        static const u8 kFirst[] = {0x02, 0x10, 0x1E, 0x2C};
-        for (char c : s) {
-            u8 scan = c == ' ' ? 0x39 : 0x35;
-            for (int r = 0; r < 4; ++r) {
-                const auto at = kRows[r].find(static_cast<char>(std::tolower(static_cast<u8>(c))));
-                if (at != std::string::npos) scan = static_cast<u8>(kFirst[r] + at);
-            }
-            push(scan, static_cast<u8>(c));
-        }
-    }
-    void enter() { push(platform::scan::kEnter, 0x0D); }
-    void esc() { push(platform::scan::kEsc, 0x1B); }
     platform::Key read_key() override {
         std::string screen, attrs;
         for (int r = 0; r < platform::kRows; ++r) {
@@ -50,12 +33,8 @@ class SnapKeyboard : public platform::Keyboard {
         }
         seen_.push_back(screen);
         seen_attrs_.push_back(attrs);
-        if (keys_.empty()) throw platform::ProgramTerminated{3};
-        auto k = keys_.front();
-        keys_.pop_front();
-        return k;
+        return QueueKeyboard::read_key();
     }
-    bool key_available() override { return !keys_.empty(); }
     // The screen at the n-th wait for a key.
     const std::string& screen(std::size_t n) const { return seen_.at(n); }
     std::size_t waits() const { return seen_.size(); }
@@ -63,7 +42,6 @@ class SnapKeyboard : public platform::Keyboard {
     u8 attr_at(std::size_t n, int row, int col) const {
         return static_cast<u8>(seen_attrs_.at(n)[static_cast<std::size_t>(row * 81 + col)]);
     }
-    std::size_t pending() const { return keys_.size(); }
     // True when some wait for a key showed the text anywhere on the screen.
     bool was_shown(const std::string& text) const {
         return std::any_of(seen_.begin(), seen_.end(),
@@ -77,7 +55,6 @@ class SnapKeyboard : public platform::Keyboard {
 
   private:
     const platform::TextVideo& video_;
-    std::deque<platform::Key> keys_;
     std::vector<std::string> seen_;
     std::vector<std::string> seen_attrs_;
 };
