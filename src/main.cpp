@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "config/settings_bytes.h"
 #include "platform/headless/headless_video.h"
 #include "platform/headless/inert_machine.h"
 #include "platform/headless/script_keyboard.h"
 #include "platform/headless/speaker_watch.h"
 #include "platform/host/command_line.h"
 #include "platform/host/host_machine.h"
+#include "platform/host/port_probe.h"
 #include "platform/posix/posix_dos.h"
 #include "platform/terminal/terminal_keyboard.h"
 #include "platform/terminal/terminal_video.h"
@@ -61,9 +63,36 @@ bool is_directory(const std::string& path) {
     return ::stat(path.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
 }
 
+// The port the probe tests without LPTn: the configured vehicle port, else LPT2.
+std::uint16_t configured_vehicle_port() {
+    constexpr std::uint16_t kBases[3] = {platform::port::kLpt1, platform::port::kLpt2,
+                                         platform::port::kLpt3};
+    std::ifstream in("GM_TOOLS/GMDFLT.DAT", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < cfg::kSize || bytes.compare(0, 10, "GMDFLT.DAT") != 0)
+        return platform::port::kLpt2;
+    const auto v = static_cast<unsigned char>(bytes[cfg::kVehiclePort]);
+    return kBases[v > 2 ? 2 : v];  // as the line drivers take it
+}
+
+int probe_port(const host::CommandLine& cl) {
+    host::HostOptions ho;
+    ho.parports = cl.parports;
+    host::HostMachine m(ho);
+    const std::uint16_t base = cl.probe_base ? *cl.probe_base : configured_vehicle_port();
+    constexpr double kSecondsEach = 1.5;
+    std::cout << "korvex: probing for about " << static_cast<int>(kSecondsEach * 4 + 0.5)
+              << " seconds...\n"
+              << std::flush;
+    const auto figures = host::run_probe(m, host::system_clock(), base, kSecondsEach);
+    std::cout << host::format_probe(figures);
+    return 0;
+}
+
 int run(const host::CommandLine& cl) {
     // The machine below the program.
     std::unique_ptr<platform::Machine> base;
+    host::HostMachine* host_pc = nullptr;
     if (cl.simulate) {
         vehicles::SimOptions so;
         so.paced = !cl.headless;
@@ -82,7 +111,10 @@ int run(const host::CommandLine& cl) {
         ho.parports = cl.parports;
         ho.serials = cl.serials;
         auto hm = std::make_unique<host::HostMachine>(ho);
+        if (!hm->realtime().note().empty())
+            std::cerr << "korvex: " << hm->realtime().note() << "\n";
         for (const auto& problem : hm->problems()) std::cerr << "korvex: " << problem << "\n";
+        host_pc = hm.get();
         base = std::move(hm);
     }
     std::optional<std::uint32_t> paragraphs;
@@ -149,6 +181,9 @@ int run(const host::CommandLine& cl) {
     }
     for (const auto& failure : dos.close_all())
         std::cerr << "korvex: output not delivered: " << failure << "\n";
+    // Ports are claimed when the program first drives them; what failed is told here.
+    if (host_pc)
+        for (const auto& problem : host_pc->problems()) std::cerr << "korvex: " << problem << "\n";
     return exit_code;
 }
 
@@ -169,6 +204,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (parsed.line.probe_port) return probe_port(parsed.line);
         return run(parsed.line);
     } catch (const std::exception& e) {
         platform::TerminalSession::restore();
