@@ -29,8 +29,5 @@ u8 link_command(Context&) {
 u8 mode_command(Context&) {
     return kStatusOk;
 }
-u8 print_command(Context&) {
-    return kStatusOk;
-}
 
 }  // namespace korvex::pending

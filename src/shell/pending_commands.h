@@ -15,6 +15,5 @@ u8 disk_command(Context& cx);
 u8 graph_command(Context& cx);
 u8 link_command(Context& cx);
 u8 mode_command(Context& cx);
-u8 print_command(Context& cx);
 
 }  // namespace korvex::pending
