@@ -6,81 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
-#include "report/print_menu.h"
-#include "report_fixture.h"
-#include "shell/errors.h"
-#include "support/program_harness.h"
+#include "print_run.h"
 
 namespace korvex {
 namespace {
 
-using platform::DosOp;
-
-const std::string kDash(48, '-');
-// Go, then Exit once the report is out: keys typed while it prints are read and
-// dropped, so Exit waits a second of program time.
-constexpr const char* kGoThenExit = "key g\nwait 1\nkey e\n";
-
-std::string crlf(const std::string& text) {
-    return text + "\r\n";
-}
-
-// The Print menu over the fixture screen; `setup` adjusts the state first.
-struct PrintRun {
-    test::ProgramRun run;
-    u8 status = 0xEE;
-    u8 quiet = 0xEE;
-
-    test::ProgramResult go(std::string_view keys,
-                           const std::function<void(ProgramState&)>& setup = {}) {
-        return run.run_entry(
-            [&](Context& cx, const std::string&) {
-                cx.pf.dos.set_critical_error_handler(
-                    [&cx](int code, u16 info) { return critical_error_handler(cx, code, info); });
-                test::load_report_system(cx.st);
-                test::load_report_frame(cx.st);
-                if (setup) setup(cx.st);
-                test::show_report_screen(cx);
-                status = print_report_menu(cx);
-                quiet = cx.st.quiet;
-            },
-            keys);
-    }
-    std::string printed() const { return run.read_file("LPT1.PRN"); }
-};
-
-// Lines 1 to 21 of the fixture frame, with an empty subtitle.
-std::string heading_block() {
-    return crlf("KORVEX (R)  Vehicle Diagnostic Status Report") +  // line 1
-           crlf("") +                                              // 2: the empty subtitle
-           crlf("") +                                              // 3
-           crlf(kDash) + crlf("VEHICLE CONFIGURATION") + crlf(kDash) +
-           crlf("Vehicle Identification Number: 1G1JC5118GJ100001") +
-           crlf("Vehicle Make: CHEVROLET ") +  // the make as stored, with its blank
-           crlf("Model Year: 1986") + crlf("Engine Type: L4") + crlf("Displacement: 2.5 Liter") +
-           crlf("") +                                             // 12
-           crlf(kDash) + crlf("ECM INFORMATION") + crlf(kDash) +  // 13-15
-           crlf("ECM MODE STATUS: ALDL        ") +  // the mode text with its pad blank
-           crlf("ECM PROM ID: 4660") +              // 1234h
-           crlf("") +                               // 18
-           crlf(kDash) + crlf("PERFORMANCE DATA") + crlf(kDash);  // 19-21
-}
-
-// Lines 22 to 24: name, dots to 31 characters, the value cell with its unit.
-std::string data_lines() {
-    return crlf(
-               "Engine Speed..................."
-               "  800 RPM") +  // 12 + 19 dots
-           crlf(
-               "Closed Loop Status............."
-               " Clsd") +  // a state text, pad 1
-           crlf(
-               "Manifold Runner Temperature...."
-               "   86 DEG");  // 27 characters + 4 dots
-}
+using test::crlf;
+using test::data_lines;
+using test::heading_block;
+using test::kDash;
+using test::kGoThenExit;
+using test::PrintRun;
 
 TEST(StatusReport, FixtureFrameByteForByte) {
     PrintRun p;
@@ -143,6 +83,34 @@ TEST(StatusReport, TwentyCurrentCodesPrintTheFirstFourteen) {
     int lines = 0;
     for (std::size_t i = 0; i < codes.size(); ++i) lines += codes[i] == '\n';
     EXPECT_EQ(lines, 15);  // the heading and fourteen codes
+}
+
+// Forty fields on a page of 62 lines: data lines 22 to 61, and line 62, the
+// empty line before the codes, ends the first page.
+TEST(StatusReport, FortyFieldsFillThePage) {
+    PrintRun p;
+    p.go(kGoThenExit, [](ProgramState& st) {
+        st.page_length = 62;
+        st.frame_length = 40;
+        for (u8 i = 0; i < 40; ++i) {
+            st.frame_layout[i] = {kKindValueByte, i};
+            st.fields[i] = {test::rpm_formatter, static_cast<u8>(35), static_cast<u8>(i + 1), 0};
+        }
+        st.field_count = 40;
+        st.current_frame.fill(4);  // 100 RPM
+    });
+    const std::string printed = p.printed();
+    const std::string data_line = crlf(
+        "Engine Speed..................."
+        "  100 RPM");
+    const std::string want_tail = crlf(kDash) + crlf("PERFORMANCE DATA") + crlf(kDash) + [&] {
+        std::string s;
+        for (int i = 0; i < 40; ++i) s += data_line;
+        return s;
+    }() + "\r\n\f" + crlf(kDash) + crlf("TROUBLE CODE STATUS");
+    EXPECT_NE(printed.find(want_tail), std::string::npos);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 2);
+    EXPECT_EQ(printed.find("ECM MODE STATUS:\r\n"), printed.find("ECM MODE STATUS:"));
 }
 
 TEST(StatusReport, DotsAfterTheName) {
