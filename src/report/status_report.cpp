@@ -182,16 +182,16 @@ bool trouble_codes(Context& cx) {
                        ecm_text))
             return false;
     }
-    if (st.derm_current_code_count != 0) {
+    if (st.derm_current_count != 0) {
         line(cx, "");
         if (!code_list(cx, "Current DERM Codes", st.derm_current_codes.data(),
-                       st.derm_current_code_count, derm_code_text))
+                       st.derm_current_count, derm_code_text))
             return false;
     }
-    if (st.derm_history_code_count != 0) {
+    if (st.derm_history_count != 0) {
         line(cx, "");
         if (!code_list(cx, "History DERM Codes", st.derm_history_codes.data(),
-                       st.derm_history_code_count, derm_code_text))
+                       st.derm_history_count, derm_code_text))
             return false;
     }
     return true;

@@ -27,9 +27,9 @@ TEST(StatusReport, FixtureFrameByteForByte) {
     const auto r = p.go(kGoThenExit, [](ProgramState& st) {
         st.page_length = 25;
         st.derm_current_codes[0] = 8;
-        st.derm_current_code_count = 1;
+        st.derm_current_count = 1;
         st.derm_history_codes = {0, 17};  // the empty entry prints nothing
-        st.derm_history_code_count = 2;
+        st.derm_history_count = 2;
     });
     const std::string want = "\r" +  // the lone CR before the first line
                              heading_block() + data_lines() +
