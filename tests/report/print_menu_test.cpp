@@ -121,20 +121,27 @@ TEST(PrintMenu, DeviceNamesOfThePrinterPorts) {
 }
 
 // A printer on a serial port is reached through COM1, and the parallel ports'
-// control registers are left alone; LPT2 readies all three.
+// control registers are left alone; a printer on LPT2 (here a spooler) has
+// all three written with 0Ch first.
 TEST(PrintMenu, PortsAndTheirDevices) {
     namespace port = platform::port;
     for (u8 printer_port : {u8{1}, u8{3}}) {
         PrintRun p;
         p.run.dos_options().devices["COM1"] = p.run.dir() + "/serial.out";
         p.run.dos_options().devices["LPT2"] = "|cat > '" + p.run.dir() + "/spooled'";
+        p.run.pc().set_trace(true);
         p.go(test::kGoThenExit, [&](ProgramState& st) { st.printer_port = printer_port; });
         const std::string got = p.run.read_file(printer_port == 1 ? "spooled" : "serial.out");
         EXPECT_EQ(got, whole_report()) << int(printer_port);
-        const u8 want = printer_port == 1 ? 0x0C : 0x00;
-        for (u16 base : {port::kLpt1, port::kLpt2, port::kLpt3})
-            EXPECT_EQ(p.run.inert().port_value(static_cast<u16>(base + 2)), want)
-                << int(printer_port);
+        std::vector<std::pair<u16, u8>> controls;
+        for (const auto& w : p.run.pc().trace())
+            for (u16 base : {port::kLpt1, port::kLpt2, port::kLpt3})
+                if (w.port == base + 2) controls.emplace_back(w.port, w.value);
+        const std::vector<std::pair<u16, u8>> want =
+            printer_port == 1
+                ? std::vector<std::pair<u16, u8>>{{0x3BE, 0x0C}, {0x37A, 0x0C}, {0x27A, 0x0C}}
+                : std::vector<std::pair<u16, u8>>{};
+        EXPECT_EQ(controls, want) << int(printer_port);
     }
 }
 
