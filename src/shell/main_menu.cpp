@@ -4,6 +4,7 @@
 #include "config/options.h"
 #include "decode/field_selection.h"
 #include "decode/trouble_codes.h"
+#include "report/print_menu.h"
 #include "shell/pending_commands.h"
 #include "shell/screen.h"
 
@@ -38,7 +39,7 @@ const std::array<MenuHandler, kMainMenuItems> kMainMenuHandlers{
     pending::link_command,   // Link
     pending::mode_command,   // Mode
     options_command,         // Options
-    pending::print_command,  // Print
+    print_report_menu,       // Print
     trouble_code_command,    // Trbl_codes
 };
 
