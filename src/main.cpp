@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -24,6 +26,7 @@
 #include "platform/host/host_machine.h"
 #include "platform/host/port_probe.h"
 #include "platform/posix/posix_dos.h"
+#include "platform/posix/start_directory.h"
 #include "platform/terminal/terminal_keyboard.h"
 #include "platform/terminal/terminal_video.h"
 #include "shell/program.h"
@@ -57,6 +60,60 @@ class ProgramMachine : public platform::SpeakerWatch {
   private:
     std::optional<std::uint32_t> paragraphs_;
 };
+
+// Where the installed data may be: share/korvex beside the program's bin
+// directory, the configured prefix, and the build tree the program sits in.
+std::vector<std::string> installed_data_dirs() {
+    std::vector<std::string> dirs;
+    char exe[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string bin;
+    if (n > 0) {
+        bin.assign(exe, static_cast<std::size_t>(n));
+        bin.erase(bin.find_last_of('/') + 1);
+    }
+#ifdef KORVEX_DATADIR_FROM_BINDIR
+    if (!bin.empty()) dirs.push_back(bin + KORVEX_DATADIR_FROM_BINDIR "/korvex");
+#endif
+#ifdef KORVEX_FULL_DATADIR
+    dirs.push_back(KORVEX_FULL_DATADIR "/korvex");
+#endif
+    if (!bin.empty()) dirs.push_back(bin);
+    return dirs;
+}
+
+platform::StartDirectory start_directory() {
+    char cwd[PATH_MAX];
+    const std::string here = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
+    return platform::choose_start_directory(
+        here, [](const char* name) { return std::getenv(name); }, installed_data_dirs());
+}
+
+std::string describe(const platform::StartDirectory& start) {
+    if (start.per_user)
+        return start.path + (start.fill_from.empty() ? " (your own)"
+                                                     : " (your own, filled from " +
+                                                           start.fill_from + " on first start)");
+    return start.path + " (the current directory)";
+}
+
+// The per-user start directory gets its copy of the installed data on first use.
+bool prepare(const platform::StartDirectory& start) {
+    if (!start.missing_data.empty())
+        std::cerr << "korvex: no GM_TOOLS here, none in " << start.missing_data
+                  << " and no installed GM_TOOLS to copy there\n";
+    if (!start.per_user) return true;
+    const std::string problem = platform::fill_start_directory(start);
+    if (!problem.empty()) {
+        std::cerr << "korvex: cannot prepare the start directory " << start.path << ": " << problem
+                  << "\n";
+        return false;
+    }
+    if (!start.fill_from.empty())
+        std::cerr << "korvex: first start: GM_TOOLS copied from " << start.fill_from << " to "
+                  << start.path << ", the start directory from now on\n";
+    return true;
+}
 
 bool is_directory(const std::string& path) {
     struct stat sb {};
@@ -121,6 +178,9 @@ int run(const host::CommandLine& cl) {
     if (cl.capture_kib) paragraphs = host::capture_paragraphs_for_kib(*cl.capture_kib);
 
     platform::PosixDosOptions dos_options;
+    const platform::StartDirectory start = start_directory();
+    if (!prepare(start)) return kFailureExit;
+    dos_options.start_dir = start.path;
     for (const auto& [letter, dir] : cl.drives) {
         if (!is_directory(dir))
             return fail("--drive " + std::string(1, letter) + "=" + dir + ": not a directory");
@@ -194,7 +254,8 @@ int main(int argc, char** argv) {
     auto parsed = host::parse_command_line(args);
     if (!parsed.error.empty()) return fail(parsed.error);
     if (parsed.line.help) {
-        std::cout << host::usage_text() << "\nSimulated vehicles:\n";
+        std::cout << host::usage_text() << "\nStart directory: " << describe(start_directory())
+                  << "\n\nSimulated vehicles:\n";
         for (const auto& name : vehicles::simulated_vehicle_names())
             std::cout << "  " << name << "  " << vehicles::describe_simulated_vehicle(name) << "\n";
         return 0;
