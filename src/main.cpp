@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/pc_font.h"
+#include "platform/graphics/png_writer.h"
+#include "platform/graphics/sdl_window.h"
 #include "platform/headless/headless_video.h"
 #include "platform/headless/inert_machine.h"
 #include "platform/headless/script_keyboard.h"
@@ -55,6 +58,41 @@ class ProgramMachine : public platform::SpeakerWatch {
   private:
     std::optional<std::uint32_t> paragraphs_;
 };
+
+platform::Adapter adapter_of(const std::string& name) {
+    return name == "cga"    ? platform::Adapter::kCga
+           : name == "none" ? platform::Adapter::kNone
+                            : platform::Adapter::kEga;
+}
+
+// The graphics screen: a window where a display is reachable (not headless),
+// else the framebuffer alone; either can be saved as a PNG file.
+std::unique_ptr<platform::Graphics> make_graphics(const host::CommandLine& cl) {
+    const platform::Adapter adapter = adapter_of(cl.adapter);
+    std::unique_ptr<platform::Graphics> g;
+    if (!cl.headless && adapter != platform::Adapter::kNone &&
+        platform::SdlGraphics::display_available())
+        g = std::make_unique<platform::SdlGraphics>(adapter);
+    else
+        g = std::make_unique<platform::Graphics>(adapter);
+    g->set_png_encoder(platform::encode_png);
+    auto fonts = platform::load_pc_fonts();
+    if (!fonts.error.empty())
+        std::cerr << "korvex: graph texts stay blank: " << fonts.error << "\n";
+    g->set_fonts(std::move(fonts.font8), std::move(fonts.font14));
+    return g;
+}
+
+// A headless dump while the graph is up also writes its picture beside the
+// dump file: FILE.1.png, FILE.2.png, ...
+void dump_picture(const platform::Graphics& g, const std::string& dump_file, int& count) {
+    if (dump_file.empty() || !g.in_graphics()) return;
+    const auto png = g.encode_png();
+    const std::string name = dump_file + "." + std::to_string(++count) + ".png";
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out) std::cerr << "korvex: the picture " << name << " could not be written\n";
+}
 
 bool is_directory(const std::string& path) {
     struct stat sb {};
@@ -99,6 +137,7 @@ int run(const host::CommandLine& cl) {
 
     auto state = std::make_unique<ProgramState>();
     int exit_code = 0;
+    auto graphics = make_graphics(cl);
 
     if (cl.headless) {
         std::ifstream in(cl.keys_file, std::ios::binary);
@@ -118,7 +157,9 @@ int run(const host::CommandLine& cl) {
         ProgramMachine machine(*base, nullptr, paragraphs);
         platform::ScriptKeyboard keys(std::move(script.steps), video, machine);
         keys.set_dump_file(cl.dump_file);
-        platform::Platform pf{video, keys, machine, dos};
+        int pictures = 0;
+        keys.set_dump_hook([&] { dump_picture(*graphics, cl.dump_file, pictures); });
+        platform::Platform pf{video, keys, machine, dos, *graphics};
         Context cx{*state, pf};
         try {
             program_main(cx, cl.dos_tail);
@@ -134,8 +175,14 @@ int run(const host::CommandLine& cl) {
         platform::TerminalVideo video;
         ProgramMachine machine(
             *base, [&video] { video.bell(); }, paragraphs);
-        platform::TerminalKeyboard keys(video, machine);
-        platform::Platform pf{video, keys, machine, dos};
+        platform::TerminalKeyboard terminal_keys(video, machine);
+        // The window's keys reach the program while the window is open.
+        auto* window = dynamic_cast<platform::SdlGraphics*>(graphics.get());
+        std::unique_ptr<platform::WindowKeyboard> window_keys;
+        if (window) window_keys = std::make_unique<platform::WindowKeyboard>(terminal_keys, *window);
+        platform::Keyboard& keys =
+            window_keys ? static_cast<platform::Keyboard&>(*window_keys) : terminal_keys;
+        platform::Platform pf{video, keys, machine, dos, *graphics};
         Context cx{*state, pf};
         try {
             program_main(cx, cl.dos_tail);

@@ -24,6 +24,7 @@ struct CommandLine {
     std::string vehicle;                            // --simulate=VEHICLE
     std::map<std::uint16_t, std::string> parports;  // LPT data register -> /dev/parportN
     std::map<int, std::string> serials;             // COM number -> /dev/ttySx
+    std::string adapter = "ega";  // --adapter ega|cga|none: the graphics the graph finds
     bool help = false;
     bool version = false;
 };

@@ -4,6 +4,7 @@
 #include "config/options.h"
 #include "decode/field_selection.h"
 #include "decode/trouble_codes.h"
+#include "graph/graph_screen.h"
 #include "shell/pending_commands.h"
 #include "shell/screen.h"
 
@@ -33,7 +34,7 @@ const std::array<MenuHandler, kMainMenuItems> kMainMenuHandlers{
     configure_command,       // Configure
     pending::disk_command,   // Disk
     confirm_exit,            // Exit
-    pending::graph_command,  // Graph
+    graph_screen,            // Graph
     info_command,            // Info
     pending::link_command,   // Link
     pending::mode_command,   // Mode

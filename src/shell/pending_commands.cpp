@@ -20,9 +20,6 @@ u8 show_information_file(Context& cx) {
 u8 disk_command(Context&) {
     return kStatusOk;
 }
-u8 graph_command(Context&) {
-    return kStatusOk;
-}
 u8 link_command(Context&) {
     return kStatusOk;
 }
