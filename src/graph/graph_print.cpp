@@ -84,6 +84,8 @@ u8 screen_byte(Context& cx, int c, int y) {
     return b;
 }
 
+}  // namespace
+
 void print_epson(Context& cx) {
     const bool cga = cx.st.adapter_kind == 1;
     const int lines = gfx(cx).height();
@@ -138,8 +140,6 @@ void print_laserjet(Context& cx) {
     }
     send(cx, kLaserReset);
 }
-
-}  // namespace
 
 std::string clock_text(u8 hour, u8 minute) {
     const int h12 = hour % 12 == 0 ? 12 : hour % 12;

@@ -13,6 +13,10 @@ namespace korvex {
 // rewrites the status line. Returns 0 whatever happened.
 u8 print_graph(Context& cx);
 
+// The streams of the picture as it stands: printer_failed stops them.
+void print_epson(Context& cx);
+void print_laserjet(Context& cx);
+
 // Row 24 from column 57: blanks, today_date at 61 and the time at 73.
 void stamp_date_time(Context& cx);
 // "9:05am" for 9 h 5 min; 0 h is 12am, 12 h is 12pm.

@@ -92,11 +92,17 @@ void no_adapter(Context& cx) {
     }
 }
 
-// Without a window nobody sees the picture: the text screen says how to save it.
-void show_headless_note(Context& cx) {
-    if (cx.pf.graphics.shows_window()) return;
+// The text screen waits meanwhile; where no window shows the picture it is
+// the only thing the user sees, so it says how to save the picture.
+void show_text_note(Context& cx) {
+    const u8 saved_quiet = cx.st.quiet;
+    cx.st.quiet = 0;
     clear_row_24_inverse(cx);
-    write_inverse_at(cx, 24, 10, "GRAPH READY: \"S\"=Save picture   \"Esc\"=Exit");
+    write_inverse_at(cx, 24, 10,
+                     cx.pf.graphics.shows_window()
+                         ? "GRAPH IN ITS WINDOW: \"S\"=Save picture   \"Esc\"=Exit"
+                         : "GRAPH READY: \"S\"=Save picture   \"Esc\"=Exit");
+    cx.st.quiet = saved_quiet;
 }
 
 void move_cursor(Context& cx, int step) {
@@ -233,7 +239,7 @@ u8 graph_screen(Context& cx) {
             st.first_frame = 0;
             draw_graph(cx, true);
             draw_status_line(cx);
-            show_headless_note(cx);
+            show_text_note(cx);
             while (graph_key(cx, read_key(cx).scan)) {
             }
             for (int r = 0; r < platform::kEgaPaletteRegisters; ++r)
