@@ -5,6 +5,7 @@
 // of the picture: pixels, and text read back through the PC fonts.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -27,7 +28,9 @@ inline const std::string kGraphTwoFields = "key g\nkey Enter\nkey Down\nkey Ente
 using FrameBytes = std::function<u8(int byte, int n)>;
 inline void fill_capture(ProgramState& st, u16 record_length, const FrameBytes& bytes) {
     st.record_length = record_length;
-    for (int n = 0; n < record_length; ++n)
+    // At least the ring, so that a short record after a wrapped ring finds its frames.
+    const int slots = std::max<int>(record_length, 2 * st.prestore_length);
+    for (int n = 0; n < slots; ++n)
         for (int b = 0; b < kFrameLength; ++b)
             st.capture_memory[static_cast<std::size_t>(n) * kFrameLength + b] = bytes(b, n);
 }
