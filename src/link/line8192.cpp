@@ -212,8 +212,7 @@ u8 send_with(Context& cx, const Variant& v, u8 count) {
     line.set_data(static_cast<u8>((line.data() | data::kEnable8192) & ~data::kTransmit));
     if (!line.gap(kGapSamplesBeforeSend)) return kLineFailed;
     line.set_control(platform::lpt_control::kTransmitting);
-    const u8 idle =
-        static_cast<u8>((line.data() | data::kEnable8192) & ~data::kTransmit);
+    const u8 idle = static_cast<u8>((line.data() | data::kEnable8192) & ~data::kTransmit);
     line.transmit(idle, std::min<u8>(count, kMaxTxBytes));
     return kLineOk;
 }
@@ -225,9 +224,8 @@ u8 exchange_with(Context& cx, const Variant& v, u8 count) {
     line.set_control(platform::lpt_control::kTransmitting);
     const bool enables_low = v.latched && cx.st.tx_enables_low == 1;
     const u8 reg = line.data();
-    const u8 idle = enables_low
-                        ? static_cast<u8>(reg & ~(data::kTransmit | data::kEnable8192))
-                        : static_cast<u8>((reg | kReceiveEnables) & ~data::kTransmit);
+    const u8 idle = enables_low ? static_cast<u8>(reg & ~(data::kTransmit | data::kEnable8192))
+                                : static_cast<u8>((reg | kReceiveEnables) & ~data::kTransmit);
     line.transmit(idle, std::min<u8>(count, kMaxTxBytes));
     if (enables_low) line.set_data(static_cast<u8>(line.data() | kReceiveEnables));
     if (!line.gap(kGapSamplesForReply)) return kLineFailed;

@@ -22,12 +22,15 @@ TEST(Line8192, RepliesByLengthByteAndTheirVerification) {
     struct Row {
         const char* what;
         Bytes reply;
-        u8 exchange;  // result of exchange_message
+        u8 exchange;         // result of exchange_message
         std::size_t stored;  // bytes of current_frame the reception wrote
         u8 verify;
     };
     const Row rows[] = {
-        {"length 56h: identifier, length, one byte, checksum", {0xF4, 0x56, 0x01, 0xB5}, 0x00, 4,
+        {"length 56h: identifier, length, one byte, checksum",
+         {0xF4, 0x56, 0x01, 0xB5},
+         0x00,
+         4,
          0x00},
         {"length 55h with a right checksum", {0xF4, 0x55, 0xB7}, 0x00, 3, 0xFF},
         {"wrong checksum", {0xF4, 0x56, 0x01, 0xB6}, 0x00, 4, 0xFF},
