@@ -87,6 +87,7 @@ TEST(MessageSets, EveryFamilyLinksAndLeavesTheDataAtTheFrameStart) {
     for (const FamilyRow& r : kFamilies) {
         SCOPED_TRACE("set " + std::to_string(r.set) + " on " + r.vehicle);
         LineBench b(r.vehicle);
+        b.pc->out8(0x378, 0x02);  // the Aldl mode line, as the link sets it
         b.st.message_set = r.set;
         set_vin(b.st, r.vin);
         for (u8 linked : {0, 1, 1}) {
