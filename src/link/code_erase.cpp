@@ -42,7 +42,8 @@ void draw_erase_screen(Context& cx) {
     st.inverse = 1;
     draw_double_box(cx, 6, 5, 67, 7);
     st.inverse = saved_inverse;
-    put_string_at(cx, 4, 6, "TO ERASE THE CURRENT TROUBLE CODES PLEASE PERFORM THE FOLLOWING STEPS");
+    put_string_at(cx, 4, 6,
+                  "TO ERASE THE CURRENT TROUBLE CODES PLEASE PERFORM THE FOLLOWING STEPS");
     for (int i = 0; i < 4; ++i) write_inverse_at(cx, 6 + 2 * i, 18, kSteps[i]);
     put_string_at(cx, 22, 0, kEraseMenu.title);
     st.direct_video = 0;

@@ -4,6 +4,8 @@
 #include "config/options.h"
 #include "decode/field_selection.h"
 #include "decode/trouble_codes.h"
+#include "link/ecm_modes.h"
+#include "link/link_loop.h"
 #include "shell/pending_commands.h"
 #include "shell/screen.h"
 
@@ -35,8 +37,8 @@ const std::array<MenuHandler, kMainMenuItems> kMainMenuHandlers{
     confirm_exit,            // Exit
     pending::graph_command,  // Graph
     info_command,            // Info
-    pending::link_command,   // Link
-    pending::mode_command,   // Mode
+    run_link,                // Link
+    choose_ecm_mode,         // Mode
     options_command,         // Options
     pending::print_command,  // Print
     trouble_code_command,    // Trbl_codes

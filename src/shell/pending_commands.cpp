@@ -23,12 +23,6 @@ u8 disk_command(Context&) {
 u8 graph_command(Context&) {
     return kStatusOk;
 }
-u8 link_command(Context&) {
-    return kStatusOk;
-}
-u8 mode_command(Context&) {
-    return kStatusOk;
-}
 u8 print_command(Context&) {
     return kStatusOk;
 }

@@ -13,8 +13,6 @@ u8 show_information_file(Context& cx);
 
 u8 disk_command(Context& cx);
 u8 graph_command(Context& cx);
-u8 link_command(Context& cx);
-u8 mode_command(Context& cx);
 u8 print_command(Context& cx);
 
 }  // namespace korvex::pending
