@@ -304,8 +304,12 @@ int main(int argc, char** argv) {
     if (parsed.line.help) {
         std::cout << host::usage_text() << "\nStart directory: " << describe(start_directory())
                   << "\n\nSimulated vehicles:\n";
-        for (const auto& name : vehicles::simulated_vehicle_names())
-            std::cout << "  " << name << "  " << vehicles::describe_simulated_vehicle(name) << "\n";
+        for (const auto& name : vehicles::simulated_vehicle_names()) {
+            std::string vin = vehicles::simulated_vehicle_vin(name);
+            if (vin.empty()) vin = "(no VIN)";
+            std::cout << "  " << name << "  " << vehicles::describe_simulated_vehicle(name)
+                      << "  VIN " << vin << "\n";
+        }
         return 0;
     }
     if (parsed.line.version) {

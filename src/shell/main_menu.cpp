@@ -5,6 +5,8 @@
 #include "decode/field_selection.h"
 #include "decode/trouble_codes.h"
 #include "graph/graph_screen.h"
+#include "link/ecm_modes.h"
+#include "link/link_loop.h"
 #include "report/print_menu.h"
 #include "shell/pending_commands.h"
 #include "shell/screen.h"
@@ -37,8 +39,8 @@ const std::array<MenuHandler, kMainMenuItems> kMainMenuHandlers{
     confirm_exit,           // Exit
     graph_screen,           // Graph
     info_command,           // Info
-    pending::link_command,  // Link
-    pending::mode_command,  // Mode
+    run_link,               // Link
+    choose_ecm_mode,        // Mode
     options_command,        // Options
     print_report_menu,      // Print
     trouble_code_command,   // Trbl_codes

@@ -9,11 +9,5 @@ namespace korvex::pending {
 u8 disk_command(Context&) {
     return kStatusOk;
 }
-u8 link_command(Context&) {
-    return kStatusOk;
-}
-u8 mode_command(Context&) {
-    return kStatusOk;
-}
 
 }  // namespace korvex::pending
