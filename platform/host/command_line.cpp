@@ -116,6 +116,10 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
                 upper(key).rfind("COM", 0) != 0 || key[3] < '1' || key[3] > '2')
                 return fail("--serial needs COMn=/dev/ttySx, e.g. --serial COM1=/dev/ttyS0");
             c.serials[key[3] - '0'] = target;
+        } else if (name == "--adapter") {
+            if (!value(v) || (v != "ega" && v != "cga" && v != "none"))
+                return fail("--adapter needs ega, cga or none");
+            c.adapter = v;
         } else {
             return fail("unknown option " + name + " (see --help)");
         }
@@ -131,7 +135,9 @@ std::string usage_text() {
     return "Usage: korvex [/A] [/P] [/F] [/C] [/D] [/N] [/T] [options]\n"
            "\n"
            "The DOS switches (in any case, /AP = /A /P) are passed to the program.\n"
-           "The start directory is the current directory; GM_TOOLS must be in it.\n"
+           "The start directory is the current directory when it holds GM_TOOLS; otherwise\n"
+           "$XDG_DATA_HOME/korvex (~/.local/share/korvex), filled from the installed data on\n"
+           "first use.\n"
            "\n"
            "Options:\n"
            "  --drive X=DIR           drive letter X: is the directory DIR (C: is / unless given)\n"
@@ -154,8 +160,12 @@ std::string usage_text() {
            "                          the vehicle port of GM_TOOLS/GMDFLT.DAT, else LPT2): the\n"
            "                          claim, the cost of a status read, the timing of samples\n"
            "                          and pattern ticks, and a verdict for each line speed\n"
+           "  --adapter ega|cga|none  the graphics adapter the graph finds (default ega): a "
+           "window\n"
+           "                          when a display is reachable, else GRAPHnnn.PNG files\n"
            "  --headless --keys FILE  run without a terminal, keys from the key script FILE\n"
-           "  --dump FILE             with --headless: screen dumps are appended to FILE\n"
+           "  --dump FILE             with --headless: screen dumps are appended to FILE (and the\n"
+           "                          graph picture to FILE.N.png while the graph is up)\n"
            "  --help                  this text\n"
            "  --version               the program's version\n"
            "\n"

@@ -26,6 +26,7 @@ struct CommandLine {
     std::map<int, std::string> serials;             // COM number -> /dev/ttySx
     bool probe_port = false;                        // --probe-port [LPTn]
     std::optional<std::uint16_t> probe_base;        // the LPTn given, as its data register
+    std::string adapter = "ega";  // --adapter ega|cga|none: the graphics the graph finds
     bool help = false;
     bool version = false;
 };
