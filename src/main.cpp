@@ -116,186 +116,184 @@ bool prepare(const platform::StartDirectory& start) {
         std::cerr << "korvex: first start: GM_TOOLS copied from " << start.fill_from << " to "
                   << start.path << ", the start directory from now on\n";
     return true;
-    platform::Adapter adapter_of(const std::string& name) {
-        return name == "cga"    ? platform::Adapter::kCga
-               : name == "none" ? platform::Adapter::kNone
-                                : platform::Adapter::kEga;
-    }
+}
 
-    // The graphics screen: a window where a display is reachable (not headless),
-    // else the framebuffer alone; either can be saved as a PNG file.
-    std::unique_ptr<platform::Graphics> make_graphics(const host::CommandLine& cl) {
-        const platform::Adapter adapter = adapter_of(cl.adapter);
-        std::unique_ptr<platform::Graphics> g;
-        if (!cl.headless && adapter != platform::Adapter::kNone &&
-            platform::SdlGraphics::display_available())
-            g = std::make_unique<platform::SdlGraphics>(adapter);
-        else
-            g = std::make_unique<platform::Graphics>(adapter);
-        g->set_png_encoder(platform::encode_png);
-        auto fonts = platform::load_pc_fonts();
-        if (!fonts.error.empty())
-            std::cerr << "korvex: graph texts stay blank: " << fonts.error << "\n";
-        g->set_fonts(std::move(fonts.font8), std::move(fonts.font14));
-        return g;
-    }
+platform::Adapter adapter_of(const std::string& name) {
+    return name == "cga"    ? platform::Adapter::kCga
+           : name == "none" ? platform::Adapter::kNone
+                            : platform::Adapter::kEga;
+}
 
-    // A headless dump while the graph is up also writes its picture beside the
-    // dump file: FILE.1.png, FILE.2.png, ...
-    void dump_picture(const platform::Graphics& g, const std::string& dump_file, int& count) {
-        if (dump_file.empty() || !g.in_graphics()) return;
-        const auto png = g.encode_png();
-        const std::string name = dump_file + "." + std::to_string(++count) + ".png";
-        std::ofstream out(name, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png.data()),
-                  static_cast<std::streamsize>(png.size()));
-        if (!out) std::cerr << "korvex: the picture " << name << " could not be written\n";
-    }
+// The graphics screen: a window where a display is reachable (not headless),
+// else the framebuffer alone; either can be saved as a PNG file.
+std::unique_ptr<platform::Graphics> make_graphics(const host::CommandLine& cl) {
+    const platform::Adapter adapter = adapter_of(cl.adapter);
+    std::unique_ptr<platform::Graphics> g;
+    if (!cl.headless && adapter != platform::Adapter::kNone &&
+        platform::SdlGraphics::display_available())
+        g = std::make_unique<platform::SdlGraphics>(adapter);
+    else
+        g = std::make_unique<platform::Graphics>(adapter);
+    g->set_png_encoder(platform::encode_png);
+    auto fonts = platform::load_pc_fonts();
+    if (!fonts.error.empty())
+        std::cerr << "korvex: graph texts stay blank: " << fonts.error << "\n";
+    g->set_fonts(std::move(fonts.font8), std::move(fonts.font14));
+    return g;
+}
 
-    bool is_directory(const std::string& path) {
-        struct stat sb {};
-        return ::stat(path.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
-    }
+// A headless dump while the graph is up also writes its picture beside the
+// dump file: FILE.1.png, FILE.2.png, ...
+void dump_picture(const platform::Graphics& g, const std::string& dump_file, int& count) {
+    if (dump_file.empty() || !g.in_graphics()) return;
+    const auto png = g.encode_png();
+    const std::string name = dump_file + "." + std::to_string(++count) + ".png";
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out) std::cerr << "korvex: the picture " << name << " could not be written\n";
+}
 
-    // The port the probe tests without LPTn: the configured vehicle port, else LPT2.
-    std::uint16_t configured_vehicle_port() {
-        constexpr std::uint16_t kBases[3] = {platform::port::kLpt1, platform::port::kLpt2,
-                                             platform::port::kLpt3};
-        std::ifstream in("GM_TOOLS/GMDFLT.DAT", std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (bytes.size() < cfg::kSize || bytes.compare(0, 10, "GMDFLT.DAT") != 0)
-            return platform::port::kLpt2;
-        const auto v = static_cast<unsigned char>(bytes[cfg::kVehiclePort]);
-        return kBases[v > 2 ? 2 : v];  // as the line drivers take it
-    }
+bool is_directory(const std::string& path) {
+    struct stat sb {};
+    return ::stat(path.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
+}
 
-    int probe_port(const host::CommandLine& cl) {
+// The port the probe tests without LPTn: the configured vehicle port, else LPT2.
+std::uint16_t configured_vehicle_port() {
+    constexpr std::uint16_t kBases[3] = {platform::port::kLpt1, platform::port::kLpt2,
+                                         platform::port::kLpt3};
+    std::ifstream in("GM_TOOLS/GMDFLT.DAT", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < cfg::kSize || bytes.compare(0, 10, "GMDFLT.DAT") != 0)
+        return platform::port::kLpt2;
+    const auto v = static_cast<unsigned char>(bytes[cfg::kVehiclePort]);
+    return kBases[v > 2 ? 2 : v];  // as the line drivers take it
+}
+
+int probe_port(const host::CommandLine& cl) {
+    host::HostOptions ho;
+    ho.parports = cl.parports;
+    host::HostMachine m(ho);
+    const std::uint16_t base = cl.probe_base ? *cl.probe_base : configured_vehicle_port();
+    constexpr double kSecondsEach = 1.5;
+    std::cout << "korvex: probing for about " << static_cast<int>(kSecondsEach * 4 + 0.5)
+              << " seconds...\n"
+              << std::flush;
+    const auto figures = host::run_probe(m, host::system_clock(), base, kSecondsEach);
+    std::cout << host::format_probe(figures);
+    return 0;
+}
+
+int run(const host::CommandLine& cl) {
+    // The machine below the program.
+    std::unique_ptr<platform::Machine> base;
+    host::HostMachine* host_pc = nullptr;
+    if (cl.simulate) {
+        vehicles::SimOptions so;
+        so.paced = !cl.headless;
+        std::string name = cl.vehicle.empty() ? vehicles::kDefaultSimulatedVehicle : cl.vehicle;
+        auto pc = vehicles::make_simulated_pc(name, so);
+        if (!pc) {
+            std::string names;
+            for (const auto& n : vehicles::simulated_vehicle_names()) names += " " + n;
+            return fail("no simulated vehicle \"" + name + "\"; there are:" + names);
+        }
+        base = std::move(pc);
+    } else if (cl.headless) {
+        base = std::make_unique<platform::InertMachine>();
+    } else {
         host::HostOptions ho;
         ho.parports = cl.parports;
-        host::HostMachine m(ho);
-        const std::uint16_t base = cl.probe_base ? *cl.probe_base : configured_vehicle_port();
-        constexpr double kSecondsEach = 1.5;
-        std::cout << "korvex: probing for about " << static_cast<int>(kSecondsEach * 4 + 0.5)
-                  << " seconds...\n"
-                  << std::flush;
-        const auto figures = host::run_probe(m, host::system_clock(), base, kSecondsEach);
-        std::cout << host::format_probe(figures);
-        return 0;
+        ho.serials = cl.serials;
+        auto hm = std::make_unique<host::HostMachine>(ho);
+        if (!hm->realtime().note().empty())
+            std::cerr << "korvex: " << hm->realtime().note() << "\n";
+        for (const auto& problem : hm->problems()) std::cerr << "korvex: " << problem << "\n";
+        host_pc = hm.get();
+        base = std::move(hm);
     }
+    std::optional<std::uint32_t> paragraphs;
+    if (cl.capture_kib) paragraphs = host::capture_paragraphs_for_kib(*cl.capture_kib);
 
-    int run(const host::CommandLine& cl) {
-        // The machine below the program.
-        std::unique_ptr<platform::Machine> base;
-        host::HostMachine* host_pc = nullptr;
-        if (cl.simulate) {
-            vehicles::SimOptions so;
-            so.paced = !cl.headless;
-            std::string name = cl.vehicle.empty() ? vehicles::kDefaultSimulatedVehicle : cl.vehicle;
-            auto pc = vehicles::make_simulated_pc(name, so);
-            if (!pc) {
-                std::string names;
-                for (const auto& n : vehicles::simulated_vehicle_names()) names += " " + n;
-                return fail("no simulated vehicle \"" + name + "\"; there are:" + names);
-            }
-            base = std::move(pc);
-        } else if (cl.headless) {
-            base = std::make_unique<platform::InertMachine>();
-        } else {
-            host::HostOptions ho;
-            ho.parports = cl.parports;
-            ho.serials = cl.serials;
-            auto hm = std::make_unique<host::HostMachine>(ho);
-            if (!hm->realtime().note().empty())
-                std::cerr << "korvex: " << hm->realtime().note() << "\n";
-            for (const auto& problem : hm->problems()) std::cerr << "korvex: " << problem << "\n";
-            host_pc = hm.get();
-            base = std::move(hm);
-        }
-        std::optional<std::uint32_t> paragraphs;
-        if (cl.capture_kib) paragraphs = host::capture_paragraphs_for_kib(*cl.capture_kib);
+    platform::PosixDosOptions dos_options;
+    const platform::StartDirectory start = start_directory();
+    if (!prepare(start)) return kFailureExit;
+    dos_options.start_dir = start.path;
+    for (const auto& [letter, dir] : cl.drives) {
+        if (!is_directory(dir))
+            return fail("--drive " + std::string(1, letter) + "=" + dir + ": not a directory");
+        dos_options.drives[letter] = dir;
+    }
+    dos_options.devices = cl.devices;
+    platform::PosixDos dos(dos_options);
 
-        platform::PosixDosOptions dos_options;
-        const platform::StartDirectory start = start_directory();
-        if (!prepare(start)) return kFailureExit;
-        dos_options.start_dir = start.path;
-        for (const auto& [letter, dir] : cl.drives) {
-            if (!is_directory(dir))
-                return fail("--drive " + std::string(1, letter) + "=" + dir + ": not a directory");
-            dos_options.drives[letter] = dir;
-        }
-        dos_options.devices = cl.devices;
-        platform::PosixDos dos(dos_options);
+    auto state = std::make_unique<ProgramState>();
+    int exit_code = 0;
+    auto graphics = make_graphics(cl);
 
-        auto state = std::make_unique<ProgramState>();
-        int exit_code = 0;
-        auto graphics = make_graphics(cl);
-
-        if (cl.headless) {
-            std::ifstream in(cl.keys_file, std::ios::binary);
-            if (!in)
-                return fail("cannot read the key script " + cl.keys_file + ": " +
+    if (cl.headless) {
+        std::ifstream in(cl.keys_file, std::ios::binary);
+        if (!in)
+            return fail("cannot read the key script " + cl.keys_file + ": " + std::strerror(errno));
+        std::stringstream text;
+        text << in.rdbuf();
+        auto script = platform::parse_key_script(text.str());
+        if (!script.ok()) return fail(cl.keys_file + ": " + script.error);
+        if (!cl.dump_file.empty()) {
+            std::ofstream dump(cl.dump_file, std::ios::binary | std::ios::trunc);
+            if (!dump)
+                return fail("cannot write the dump file " + cl.dump_file + ": " +
                             std::strerror(errno));
-            std::stringstream text;
-            text << in.rdbuf();
-            auto script = platform::parse_key_script(text.str());
-            if (!script.ok()) return fail(cl.keys_file + ": " + script.error);
-            if (!cl.dump_file.empty()) {
-                std::ofstream dump(cl.dump_file, std::ios::binary | std::ios::trunc);
-                if (!dump)
-                    return fail("cannot write the dump file " + cl.dump_file + ": " +
-                                std::strerror(errno));
-            }
-            platform::HeadlessVideo video;
-            ProgramMachine machine(*base, nullptr, paragraphs);
-            platform::ScriptKeyboard keys(std::move(script.steps), video, machine);
-            keys.set_dump_file(cl.dump_file);
-            int pictures = 0;
-            keys.set_dump_hook([&] { dump_picture(*graphics, cl.dump_file, pictures); });
-            platform::Platform pf{video, keys, machine, dos, *graphics};
-            Context cx{*state, pf};
-            try {
-                program_main(cx, cl.dos_tail);
-            } catch (const platform::ProgramTerminated& t) {
-                exit_code = t.exit_code;
-            }
-            keys.final_dump();
-            if (!keys.dump_file_ok())
-                std::cerr << "korvex: the dump file " << cl.dump_file << " could not be written\n";
-        } else {
-            if (!platform::TerminalSession::available())
-                return fail(
-                    "the screen needs a terminal; run with --headless --keys FILE otherwise");
-            platform::TerminalVideo video;
-            ProgramMachine machine(
-                *base, [&video] { video.bell(); }, paragraphs);
-            platform::TerminalKeyboard terminal_keys(video, machine);
-            // The window's keys reach the program while the window is open.
-            auto* window = dynamic_cast<platform::SdlGraphics*>(graphics.get());
-            std::unique_ptr<platform::WindowKeyboard> window_keys;
-            if (window)
-                window_keys = std::make_unique<platform::WindowKeyboard>(terminal_keys, *window);
-            platform::Keyboard& keys =
-                window_keys ? static_cast<platform::Keyboard&>(*window_keys) : terminal_keys;
-            platform::Platform pf{video, keys, machine, dos, *graphics};
-            Context cx{*state, pf};
-            try {
-                program_main(cx, cl.dos_tail);
-            } catch (const platform::ProgramTerminated& t) {
-                exit_code = t.exit_code;
-            } catch (...) {
-                platform::TerminalSession::restore();
-                throw;
-            }
-            video.leave();
         }
-        for (const auto& failure : dos.close_all())
-            std::cerr << "korvex: output not delivered: " << failure << "\n";
-        // Ports are claimed when the program first drives them; what failed is told here.
-        if (host_pc)
-            for (const auto& problem : host_pc->problems())
-                std::cerr << "korvex: " << problem << "\n";
-        return exit_code;
+        platform::HeadlessVideo video;
+        ProgramMachine machine(*base, nullptr, paragraphs);
+        platform::ScriptKeyboard keys(std::move(script.steps), video, machine);
+        keys.set_dump_file(cl.dump_file);
+        int pictures = 0;
+        keys.set_dump_hook([&] { dump_picture(*graphics, cl.dump_file, pictures); });
+        platform::Platform pf{video, keys, machine, dos, *graphics};
+        Context cx{*state, pf};
+        try {
+            program_main(cx, cl.dos_tail);
+        } catch (const platform::ProgramTerminated& t) {
+            exit_code = t.exit_code;
+        }
+        keys.final_dump();
+        if (!keys.dump_file_ok())
+            std::cerr << "korvex: the dump file " << cl.dump_file << " could not be written\n";
+    } else {
+        if (!platform::TerminalSession::available())
+            return fail("the screen needs a terminal; run with --headless --keys FILE otherwise");
+        platform::TerminalVideo video;
+        ProgramMachine machine(
+            *base, [&video] { video.bell(); }, paragraphs);
+        platform::TerminalKeyboard terminal_keys(video, machine);
+        // The window's keys reach the program while the window is open.
+        auto* window = dynamic_cast<platform::SdlGraphics*>(graphics.get());
+        std::unique_ptr<platform::WindowKeyboard> window_keys;
+        if (window)
+            window_keys = std::make_unique<platform::WindowKeyboard>(terminal_keys, *window);
+        platform::Keyboard& keys =
+            window_keys ? static_cast<platform::Keyboard&>(*window_keys) : terminal_keys;
+        platform::Platform pf{video, keys, machine, dos, *graphics};
+        Context cx{*state, pf};
+        try {
+            program_main(cx, cl.dos_tail);
+        } catch (const platform::ProgramTerminated& t) {
+            exit_code = t.exit_code;
+        } catch (...) {
+            platform::TerminalSession::restore();
+            throw;
+        }
+        video.leave();
     }
+    for (const auto& failure : dos.close_all())
+        std::cerr << "korvex: output not delivered: " << failure << "\n";
+    // Ports are claimed when the program first drives them; what failed is told here.
+    if (host_pc)
+        for (const auto& problem : host_pc->problems()) std::cerr << "korvex: " << problem << "\n";
+    return exit_code;
+}
 
 }  // namespace
 
