@@ -6,7 +6,7 @@
 #include "decode/frame_layout.h"
 #include "decode/text_output.h"
 #include "decode/trouble_codes.h"
-#include "report/derm_code_texts.h"
+#include "link/derm_code_texts.h"
 #include "report/print_menu.h"
 #include "shell/errors.h"
 #include "shell/files.h"

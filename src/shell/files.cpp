@@ -180,21 +180,14 @@ u8 with_tools_directory(Context& cx, const std::function<void(Context&)>& action
 }
 
 u8 read_whole_file(Context& cx) {
-    auto& st = cx.st;
-    if (file_open(cx) != kStatusOk) {
-        if (!abandoned(cx)) report_error(cx);
-        return st.status;
+    if (reported(cx, file_open) != FileResult::kOk) return cx.st.status;
+    if (reported(cx, file_read_block) != FileResult::kOk) {
+        // No file stays open behind the shown error.
+        quietly(cx, file_close);
+        return cx.st.status;
     }
-    if (file_read_block(cx) != kStatusOk) {
-        if (!abandoned(cx)) report_error(cx);
-        // Close quietly so that no file stays open behind the shown error.
-        const u8 outcome = st.status;
-        file_close(cx);
-        st.status = outcome;
-        return st.status;
-    }
-    if (file_close(cx) != kStatusOk && !abandoned(cx)) report_error(cx);
-    return st.status;
+    reported(cx, file_close);
+    return cx.st.status;
 }
 
 }  // namespace korvex

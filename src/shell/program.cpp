@@ -10,7 +10,6 @@
 #include "files/information_viewer.h"
 #include "link/idle_port.h"
 #include "shell/errors.h"
-#include "shell/pending_commands.h"
 #include "shell/screen.h"
 #include "shell/service_mode.h"
 
