@@ -9,9 +9,6 @@ namespace korvex::pending {
 u8 disk_command(Context&) {
     return kStatusOk;
 }
-u8 graph_command(Context&) {
-    return kStatusOk;
-}
 u8 link_command(Context&) {
     return kStatusOk;
 }

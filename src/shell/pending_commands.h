@@ -8,7 +8,6 @@
 namespace korvex::pending {
 
 u8 disk_command(Context& cx);
-u8 graph_command(Context& cx);
 u8 link_command(Context& cx);
 u8 mode_command(Context& cx);
 
