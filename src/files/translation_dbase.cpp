@@ -58,13 +58,7 @@ bool write_block(Context& cx, std::size_t count) {
     st.io_count = static_cast<u16>(count);
     st.status = kStatusOk;
     file_write_block(cx);
-    if (st.status == kStatusOk) return true;
-    if (st.status != kStatusCancelled) {
-        const u8 saved = st.quiet;
-        st.quiet = 0;
-        report_error(cx);
-        st.quiet = saved;
-    }
+    if (report_failure(cx) == FileResult::kOk) return true;
     st.status = kStatusCancelled;
     return false;
 }
