@@ -22,6 +22,7 @@ void TimerTick::run_until(std::uint64_t now) {
             }
         }
         if (next_irq0_ > now) break;
+        if (!(pic_.irr() & 1u << kIrq0)) pending_edge_ = next_irq0_;
         pic_.raise(kIrq0);
         next_irq0_ = pit_.next_irq0(next_irq0_ + 1);
     }
@@ -34,6 +35,7 @@ void TimerTick::timer0_changed(std::uint64_t now) {
 
 void TimerTick::skip_missed(std::uint64_t now) {
     if (next_irq0_ < now) {
+        if (!(pic_.irr() & 1u << kIrq0)) pending_edge_ = next_irq0_;
         pic_.raise(kIrq0);
         next_irq0_ = pit_.next_irq0(now);
     }
@@ -47,6 +49,7 @@ void TimerTick::deliver(int line) {
     const bool saved_if = interrupts_;
     interrupts_ = false;
     if (line == kIrq0) {
+        last_edge_ = pending_edge_;
         if (++ticks_ >= kTicksPerDay) ticks_ = 0;
         if (hook_) {
             const auto hook = hook_;  // the hook may replace or remove itself

@@ -31,6 +31,9 @@ class TimerTick {
     void skip_missed(std::uint64_t now);
     // The next channel-0 edge, in counts.
     std::uint64_t next_irq0() const { return next_irq0_; }
+    // The channel-0 edge that raised the tick being delivered (or last
+    // delivered), in counts: how late a tick runs is measured from it.
+    std::uint64_t last_edge() const { return last_edge_; }
 
     // CLI / STI. STI does not deliver by itself: call run_until after it.
     void set_interrupts(bool enabled) { interrupts_ = enabled; }
@@ -49,6 +52,8 @@ class TimerTick {
     IntervalTimer& pit_;
     InterruptController pic_;
     std::uint64_t next_irq0_ = 0;
+    std::uint64_t pending_edge_ = 0;
+    std::uint64_t last_edge_ = 0;
     bool interrupts_ = true;
     bool running_ = false;
     std::uint32_t ticks_ = 0;

@@ -44,7 +44,8 @@ u8 quietly(Context& cx, u8 (*service)(Context& cx)) {
 bool settle_dos_call(Context& cx, int result) {
     if (abandoned(cx)) return false;
     if (result != platform::dos_error::kOk) {
-        cx.st.status = static_cast<u8>(result);
+        cx.st.status =
+            result == platform::dos_error::kDiskFull ? err::kDiskFull : static_cast<u8>(result);
         return false;
     }
     return true;

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/graphics.h"
 #include "platform/posix/posix_dos.h"
 #include "platform/sim/virtual_pc.h"
 #include "state/program_state.h"
@@ -41,6 +42,8 @@ struct ProgramResult {
     // output such as LPT1.PRN): relative path ("/" separated, as on disk) ->
     // final bytes.
     std::map<std::string, std::string> files_written;
+    // The graph picture at each dump taken while the graph was up, in order.
+    std::vector<platform::IndexedPicture> pictures;
 
     std::string row(int r) const;  // final screen row, CP437 bytes
     platform::Cell cell(int r, int c) const;
@@ -83,6 +86,14 @@ class ProgramRun {
     // 2003, 12:00:00.
     void set_clock(platform::DosDate date, platform::DosTime time);
 
+    // The graphics of the next runs: a framebuffer with the PC fonts and the
+    // PNG writer that shows an EGA (set_can_show chooses another adapter).
+    platform::Graphics& graphics() { return graphics_; }
+    // Called with the program's state just before each scripted key reaches
+    // it, e.g. to fill the capture memory before Graph.
+    using KeyHook = std::function<void(ProgramState&, const platform::Key&)>;
+    void set_key_hook(KeyHook hook) { key_hook_ = std::move(hook); }
+
     // Runs korvex::program_main with the key script and the command tail.
     ProgramResult run(std::string_view key_script, const std::string& command_tail = "");
     // The same with another entry in place of program_main.
@@ -101,6 +112,8 @@ class ProgramRun {
     platform::Machine* machine_ = &pc_;
     platform::PosixDosOptions dos_options_;
     std::unique_ptr<ProgramState> state_;
+    platform::Graphics graphics_;
+    KeyHook key_hook_;
 };
 
 }  // namespace korvex::test
