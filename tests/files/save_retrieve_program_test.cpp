@@ -175,7 +175,9 @@ TEST(SaveRetrieveProgram, DermDataRoundTrips) {
     DataFile buffer = buffer_file(20, 4, 63);
     std::memcpy(buffer.definition_name.data(), "GMDPFI4.DDF", 11);
     buffer.derm_data = true;
-    buffer.derm_code_bytes = {0x81, 0x00, 0x42, 0x07};
+    // 23 bytes as the module sends them; byte 10 carries current code bits.
+    buffer.derm_code_bytes.assign(23, 0);
+    buffer.derm_code_bytes[10] = 0x01;
     run.put_file("DERM1.GDF", file_text(buffer));
     const auto r = run.run(test::kToMainMenu +
                            "key d\nkey r\ntype DERM1\nkey Enter\n"
@@ -191,6 +193,8 @@ TEST(SaveRetrieveProgram, DermDataRoundTrips) {
     EXPECT_EQ(std::vector<u8>(frame.frames),
               std::vector<u8>(buffer.frame(4).begin(), buffer.frame(4).end()));
     EXPECT_EQ(run.state().has_derm, 1);
+    // Leaving the disk screen made the code lists from the file's bytes.
+    EXPECT_EQ(run.state().derm_current_count, 1);
 }
 
 }  // namespace
