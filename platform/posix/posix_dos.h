@@ -31,6 +31,7 @@ enum class DosOp : std::uint8_t {
     kClose,
     kOpenForWriting,
     kSync,  // a file's or a directory's bytes sent to the medium (fsync)
+    kList,  // a directory listed (to find a name in it, or to search it)
 };
 
 struct PosixDosOptions {

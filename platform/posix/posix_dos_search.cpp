@@ -24,6 +24,8 @@ int PosixDos::find_first(const std::string& pattern, std::uint8_t attributes, Fi
     const std::string expanded = dosname::expand_pattern(t.leaf);
     Impl::Search search;
     std::vector<std::string> names;
+    if (const int err = impl_->list_error(t.dir_path); err == EACCES || err == EPERM)
+        return dos_error::kAccessDenied;
     if (DIR* d = ::opendir(t.dir_path.c_str())) {
         while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
         ::closedir(d);
