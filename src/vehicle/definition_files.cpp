@@ -71,7 +71,7 @@ u8 read_master_image(Context& cx, const std::string& identifier) {
     // Closed on every path, also after an abandoned read.
     file_close(cx);
     if (result == kStatusOk) result = st.status;
-    st.master_image_length = static_cast<u16>(total);
+    st.master_image_length = static_cast<u32>(total);
     st.status = result;
     if (result != kStatusOk && result != kStatusCancelled) report_error(cx);
     set_current_filename(cx, wanted);
