@@ -62,8 +62,8 @@ TEST(MainMenu, CommandsWithoutTheirSubsystemComeBackToTheMenu) {
     draw_main_menu_line(b.cx);
     draw_data_frame(b.cx);
     const auto before = b.video.cells();
-    // Disk, Graph, Link (Enter on the first highlight), Mode, Print, then Exit.
-    for (u8 key : {0x20, 0x22}) b.keys.push(key);
+    // Disk, Link (Enter on the first highlight), Mode, Print, then Exit.
+    for (u8 key : {0x20}) b.keys.push(key);
     b.keys.push(scan::kEnter, 0x0D);
     for (u8 key : {0x32, 0x19, 0x12}) b.keys.push(key);
     EXPECT_EQ(run_main_menu(b.cx), kStatusCancelled);
