@@ -200,11 +200,13 @@ ProgramResult ProgramRun::run_entry(const Entry& entry, std::string_view key_scr
         platform::PosixDos dos(options);
         state_ = std::make_unique<ProgramState>();
         HookedKeyboard hooked(keys, *state_, key_hook_);
+        platform::Graphics& graphics = *graphics_in_use_;
         keys.set_dump_hook([&] {
-            if (graphics_.in_graphics()) result.pictures.push_back(graphics_.picture());
+            if (graphics.in_graphics()) result.pictures.push_back(graphics.picture());
         });
-        graphics_.set_mode(0x03);
-        platform::Platform pf{video, hooked, machine, dos, graphics_};
+        graphics.set_mode(0x03);
+        auto wrapped = keyboard_wrap_ ? keyboard_wrap_(hooked) : nullptr;
+        platform::Platform pf{video, wrapped ? *wrapped : hooked, machine, dos, graphics};
         Context cx{*state_, pf};
         try {
             entry(cx, command_tail);
