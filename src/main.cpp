@@ -179,7 +179,8 @@ int run(const host::CommandLine& cl) {
         // The window's keys reach the program while the window is open.
         auto* window = dynamic_cast<platform::SdlGraphics*>(graphics.get());
         std::unique_ptr<platform::WindowKeyboard> window_keys;
-        if (window) window_keys = std::make_unique<platform::WindowKeyboard>(terminal_keys, *window);
+        if (window)
+            window_keys = std::make_unique<platform::WindowKeyboard>(terminal_keys, *window);
         platform::Keyboard& keys =
             window_keys ? static_cast<platform::Keyboard&>(*window_keys) : terminal_keys;
         platform::Platform pf{video, keys, machine, dos, *graphics};

@@ -71,8 +71,7 @@ int x_of(const ProgramState& st, u32 n) {
 
 int y_of(const GraphPanel& p, int base, i32 value) {
     if (value == p.min_value || p.scale <= 0) return base;
-    const std::int64_t offset =
-        (static_cast<std::int64_t>(value) - p.min_value) * 10000 / p.scale;
+    const std::int64_t offset = (static_cast<std::int64_t>(value) - p.min_value) * 10000 / p.scale;
     return base - static_cast<int>(offset);
 }
 
@@ -179,8 +178,8 @@ void draw_graph(Context& cx, bool first_time) {
     }
     const int last_x = draw_traces(cx, g);
     st.cursor_x = static_cast<u16>(std::min(last_x, kCursorLimit));
-    st.cursor_frame = static_cast<u16>((st.cursor_x - kPlotLeft) / st.pixels_per_frame +
-                                       st.first_frame);
+    st.cursor_frame =
+        static_cast<u16>((st.cursor_x - kPlotLeft) / st.pixels_per_frame + st.first_frame);
     toggle_cursor(cx);
     show_cursor_values(cx);
     gfx(cx).present();

@@ -164,8 +164,7 @@ void reset_parallel_ports(Context& cx) {
 
 u8 print_graph(Context& cx) {
     auto& st = cx.st;
-    cx.pf.dos.set_critical_error_handler(
-        [&cx](int, u16) { return printing_error(cx); });
+    cx.pf.dos.set_critical_error_handler([&cx](int, u16) { return printing_error(cx); });
     st.printer_failed = 0;
     stamp_date_time(cx);
     st.status = kStatusOk;

@@ -131,8 +131,10 @@ void search_range(Context& cx, GraphPanel& panel, int panel_height) {
     const u16 r = st.record_length;
     for (u32 n = 0; n < r; ++n) {
         const i32 v = field_value(cx, panel, static_cast<u16>(n), nullptr);
-        if (n == 0 || v > panel.max_value) panel.max_value = v, panel.max_frame = static_cast<u16>(n);
-        if (n == 0 || v <= panel.min_value) panel.min_value = v, panel.min_frame = static_cast<u16>(n);
+        if (n == 0 || v > panel.max_value)
+            panel.max_value = v, panel.max_frame = static_cast<u16>(n);
+        if (n == 0 || v <= panel.min_value)
+            panel.min_value = v, panel.min_frame = static_cast<u16>(n);
     }
     st.value_only = saved;
     const std::int64_t range = static_cast<std::int64_t>(panel.max_value) - panel.min_value;

@@ -12,8 +12,8 @@ inline constexpr std::size_t kMaxGraphFields = 3;
 
 // One panel's field, found once in the frame layout, and its range.
 struct GraphPanel {
-    u8 byte_index = 0;   // the field's frame byte
-    u8 bit_count = 0;    // 0 value byte, else 1 or 2 bits of a bit byte
+    u8 byte_index = 0;  // the field's frame byte
+    u8 bit_count = 0;   // 0 value byte, else 1 or 2 bits of a bit byte
     std::array<u8, 2> bits{};
     std::array<FieldFormatter, 2> formatters{};
     u8 name_index = 0;
@@ -27,7 +27,7 @@ struct GraphPanel {
 struct GraphState {
     u8 colour_scheme = 0;  // graph screen colours, 0 to 3 (options file)
 
-    u8 adapter_kind = 0;  // 0 none, 1 CGA, 2 EGA: found on every entry
+    u8 adapter_kind = 0;                             // 0 none, 1 CGA, 2 EGA: found on every entry
     std::array<u8, kMaxGraphFields> graph_fields{};  // screen slots in the order chosen
     u8 graph_field_count = 0;
     u16 first_frame = 0;       // record index at the left edge

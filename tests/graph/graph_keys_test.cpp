@@ -34,9 +34,9 @@ TEST(GraphKeys, ScrollingAndItsLimits) {
     test::ProgramRun run;
     // R = 600 at one pixel a frame: a screen shows 528 frames a page.
     const auto r = graph_keys(run, 600,
-                              "key PgDn\nkey Home\n"          // both beep at frame 0
-                              "key End\ndump\nkey PgUp\n"     // End: 600 - 528 = 72; PgUp beeps
-                              "key PgDn\ndump\n"              // back to 0
+                              "key PgDn\nkey Home\n"       // both beep at frame 0
+                              "key End\ndump\nkey PgUp\n"  // End: 600 - 528 = 72; PgUp beeps
+                              "key PgDn\ndump\n"           // back to 0
                               "key PgUp\ndump\nkey Home\ndump\n");  // 528; Home to 0
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.beeps, 3);
@@ -88,9 +88,8 @@ TEST(GraphKeys, PixelsPerFrameStayForTheNextGraph) {
     test::ProgramRun run;
     test::put_vin_tools(run);
     test::fill_on_graph(run, 600);
-    const auto r =
-        run.run(kToMainMenu + kGraphTwoFields + "key Up\nkey Esc\n" + kGraphTwoFields + "dump\n" +
-                "key Esc\n" + kLeaveProgram);
+    const auto r = run.run(kToMainMenu + kGraphTwoFields + "key Up\nkey Esc\n" + kGraphTwoFields +
+                           "dump\n" + "key Esc\n" + kLeaveProgram);
     ASSERT_EQ(r.pictures.size(), 1u);
     EXPECT_EQ(picture_text(r.pictures[0], 24, 12, 2), "8 ");
     EXPECT_EQ(first_frame_label(r.pictures[0]), "16 ");  // first_frame starts at 0 again
@@ -98,8 +97,8 @@ TEST(GraphKeys, PixelsPerFrameStayForTheNextGraph) {
 
 TEST(GraphKeys, CursorStepsAndTheirValues) {
     test::ProgramRun run;
-    const auto r = graph_keys(run, 600,
-                              "key Left\ndump\nkey Ctrl+Right\ndump\nkey Up\nkey Ctrl+Left\ndump\n");
+    const auto r =
+        graph_keys(run, 600, "key Left\ndump\nkey Ctrl+Right\ndump\nkey Up\nkey Ctrl+Left\ndump\n");
     ASSERT_EQ(r.pictures.size(), 3u);
     // One frame left: x 362, frame 255 (55 x 25 RPM); the old line is gone.
     EXPECT_EQ(px(r.pictures[0], 362, 22), 6);
@@ -187,8 +186,8 @@ TEST(GraphValues, RecordFramesFollowTheRing) {
 TEST(GraphKeys, RetrievedRingStartsAtSlotOne) {
     test::ProgramRun run;
     auto bytes = [](int byte, int n) -> u8 { return byte == 0 ? static_cast<u8>(n) : 0; };
-    const auto r = graph_keys(run, 1, "dump\n", bytes,
-                              [](ProgramState& st) { st.capture_write_pos = 1; });
+    const auto r =
+        graph_keys(run, 1, "dump\n", bytes, [](ProgramState& st) { st.capture_write_pos = 1; });
     ASSERT_EQ(r.pictures.size(), 1u);
     EXPECT_EQ(picture_text(r.pictures[0], 6, 0, 5), "25   ");  // slot 1 holds 1 x 25 RPM
 }

@@ -110,8 +110,8 @@ TEST(GraphPicture, EgaTwoPanelsAsTheFixture) {
 TEST(GraphPicture, SSavesThePictureInTheStartDirectory) {
     test::ProgramRun run;
     run.put_file("GRAPH001.PNG", "taken");
-    const auto r = run_graph(run, platform::Adapter::kEga, kGraphTwoFields,
-                             "dump\nkey s\ndump\nkey s\n");
+    const auto r =
+        run_graph(run, platform::Adapter::kEga, kGraphTwoFields, "dump\nkey s\ndump\nkey s\n");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.beeps, 0);
     // An existing picture stays; the next free numbers are taken.

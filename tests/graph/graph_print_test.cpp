@@ -1,11 +1,12 @@
 // Graph printing: the Epson and LaserJet streams of small pictures byte for
 // byte, whole prints through the main menu decoded back into a bitmap and
 // compared with the framebuffer, the date and time stamp, a printer that refuses.
+#include "graph/graph_print.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
-#include "graph/graph_print.h"
 #include "graph_fixture.h"
 #include "support/test_machine.h"
 
@@ -76,10 +77,11 @@ TEST(GraphPrintStream, EpsonOfTwoEgaDots) {
         {0x1B, 0x4B, 0x01, 0x00, 0x80},  // column 0: ESC "K" n = 1; line 349, pixel 0 on pin 7
         {0x0D, 0x0A},                    // CR LF
         {0x1B, 0x4B, 0x5E, 0x01},        // column 1: ESC "K" n = 350 (15Eh), lines 349 .. 0
-        zeros(349), {0x40},              // line 0 last: pixel 9 is bit 6 of byte column 1
+        zeros(349),
+        {0x40},  // line 0 last: pixel 9 is bit 6 of byte column 1
         {0x0D, 0x0A},
         repeat({0x1B, 0x4B, 0x00, 0x00, 0x0D, 0x0A}, 78),  // empty columns: n = 0, CR LF
-        {0x0C, 0x0D, 0x1B, 0x40},        // form feed, CR, ESC "@": reset
+        {0x0C, 0x0D, 0x1B, 0x40},                          // form feed, CR, ESC "@": reset
     });
     EXPECT_EQ(b.dos.bytes, expected);
 }
@@ -112,15 +114,18 @@ TEST(GraphPrintStream, LaserJetOfTwoEgaDots) {
     Bytes row1 = zeros(44);
     row1[43] = 0x08;  // line 1 is dot 348: byte 43, mask 08h (the low three bits stay 0)
     const Bytes expected = cat({
-        {0x1B, 0x45},                                // ESC "E": reset
-        text("\x1B*p510x170Y"),                      // cursor to 510, 170 dots
-        text("\x1B*t75R"),                           // 75 dots per inch
-        text("\x1B*r1A"),                            // start raster graphics at the cursor
-        {0x0D, 0x0A},                                // CR LF
-        row_head, {0x80}, zeros(43),                 // column 0: line 349 is the first dot
-        row_head, row1,                              // column 1
-        repeat(cat({row_head, zeros(44)}), 638),     // columns 2 .. 639 (9 included)
-        {0x1B, 0x45},                                // ESC "E": end of graphics, page out
+        {0x1B, 0x45},            // ESC "E": reset
+        text("\x1B*p510x170Y"),  // cursor to 510, 170 dots
+        text("\x1B*t75R"),       // 75 dots per inch
+        text("\x1B*r1A"),        // start raster graphics at the cursor
+        {0x0D, 0x0A},            // CR LF
+        row_head,
+        {0x80},
+        zeros(43),  // column 0: line 349 is the first dot
+        row_head,
+        row1,                                     // column 1
+        repeat(cat({row_head, zeros(44)}), 638),  // columns 2 .. 639 (9 included)
+        {0x1B, 0x45},                             // ESC "E": end of graphics, page out
     });
     EXPECT_EQ(b.dos.bytes, expected);
     EXPECT_EQ(b.st.row_bit_mask, 0x80);  // rotated 640 times
@@ -136,7 +141,9 @@ TEST(GraphPrintStream, LaserJetOfOneCgaDot) {
         {0x1B, 0x45},
         text("\x1B*p510x170Y\x1B*t75R\x1B*r1A\r\n"),
         repeat(cat({row_head, zeros(50)}), 639),
-        row_head, {0x30}, zeros(49),                 // column 639: line 198 = dots 2 and 3
+        row_head,
+        {0x30},
+        zeros(49),  // column 639: line 198 = dots 2 and 3
         {0x1B, 0x45},
     });
     EXPECT_EQ(b.dos.bytes, expected);
@@ -195,8 +202,7 @@ Bitmap decode_epson(const std::string& s, std::string& error) {
     for (std::size_t k = 0; k < strips.size(); ++k)
         for (std::size_t col = 0; col < strips[k].size() && col < 400; ++col)
             for (int pin = 0; pin < 8; ++pin)
-                if (strips[k][col] & (0x80 >> pin))
-                    page.dots[(k * 8 + pin) * 400 + col] = true;
+                if (strips[k][col] & (0x80 >> pin)) page.dots[(k * 8 + pin) * 400 + col] = true;
     return page;
 }
 

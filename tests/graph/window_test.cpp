@@ -36,8 +36,12 @@ namespace fs = std::filesystem;
 // and X connections SDL opens) is theirs, not a leak of ours.
 struct LibraryAllocationsIgnored {
 #ifdef KORVEX_LSAN
-    LibraryAllocationsIgnored() { __lsan_disable(); }
-    ~LibraryAllocationsIgnored() { __lsan_enable(); }
+    LibraryAllocationsIgnored() {
+        __lsan_disable();
+    }
+    ~LibraryAllocationsIgnored() {
+        __lsan_enable();
+    }
 #endif
 };
 
@@ -115,8 +119,7 @@ int screenshot_differences(platform::SdlGraphics& g) {
 // looks for a key from the terminal, the next step is done in the window.
 class WindowUser : public platform::Keyboard {
   public:
-    WindowUser(platform::Keyboard& script, platform::SdlGraphics& g,
-               std::function<void(int)> step)
+    WindowUser(platform::Keyboard& script, platform::SdlGraphics& g, std::function<void(int)> step)
         : script_(script), g_(g), step_(std::move(step)) {}
     platform::Key read_key() override { return script_.read_key(); }
     bool key_available() override {
@@ -188,8 +191,8 @@ TEST(GraphWindow, OpensScrollsShowsTheFramebufferAndCloses) {
         };
         return std::make_unique<Both>(script, window, step);
     });
-    const auto r = run.run(test::kToMainMenu + test::kGraphTwoFields + "dump\n" +
-                           test::kLeaveProgram);
+    const auto r =
+        run.run(test::kToMainMenu + test::kGraphTwoFields + "dump\n" + test::kLeaveProgram);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(opened);
     EXPECT_EQ(first_differ, 0);
