@@ -3,7 +3,7 @@
 # As root it runs apt-get; otherwise it prints the exact command and stops.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-14-dev tmux
+          libbenchmark-dev clang clang-format libclang-rt-14-dev tmux
           libsdl2-dev libpng-dev zlib1g-dev console-setup-linux xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "config/settings_bytes.h"
 #include "platform/graphics/pc_font.h"
 #include "platform/graphics/png_writer.h"
 #include "platform/graphics/sdl_window.h"
@@ -24,7 +27,9 @@
 #include "platform/headless/speaker_watch.h"
 #include "platform/host/command_line.h"
 #include "platform/host/host_machine.h"
+#include "platform/host/port_probe.h"
 #include "platform/posix/posix_dos.h"
+#include "platform/posix/start_directory.h"
 #include "platform/terminal/terminal_keyboard.h"
 #include "platform/terminal/terminal_video.h"
 #include "shell/program.h"
@@ -58,6 +63,60 @@ class ProgramMachine : public platform::SpeakerWatch {
   private:
     std::optional<std::uint32_t> paragraphs_;
 };
+
+// Where the installed data may be: share/korvex beside the program's bin
+// directory, the configured prefix, and the build tree the program sits in.
+std::vector<std::string> installed_data_dirs() {
+    std::vector<std::string> dirs;
+    char exe[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string bin;
+    if (n > 0) {
+        bin.assign(exe, static_cast<std::size_t>(n));
+        bin.erase(bin.find_last_of('/') + 1);
+    }
+#ifdef KORVEX_DATADIR_FROM_BINDIR
+    if (!bin.empty()) dirs.push_back(bin + KORVEX_DATADIR_FROM_BINDIR "/korvex");
+#endif
+#ifdef KORVEX_FULL_DATADIR
+    dirs.push_back(KORVEX_FULL_DATADIR "/korvex");
+#endif
+    if (!bin.empty()) dirs.push_back(bin);
+    return dirs;
+}
+
+platform::StartDirectory start_directory() {
+    char cwd[PATH_MAX];
+    const std::string here = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
+    return platform::choose_start_directory(
+        here, [](const char* name) { return std::getenv(name); }, installed_data_dirs());
+}
+
+std::string describe(const platform::StartDirectory& start) {
+    if (start.per_user)
+        return start.path + (start.fill_from.empty() ? " (your own)"
+                                                     : " (your own, filled from " +
+                                                           start.fill_from + " on first start)");
+    return start.path + " (the current directory)";
+}
+
+// The per-user start directory gets its copy of the installed data on first use.
+bool prepare(const platform::StartDirectory& start) {
+    if (!start.missing_data.empty())
+        std::cerr << "korvex: no GM_TOOLS here, none in " << start.missing_data
+                  << " and no installed GM_TOOLS to copy there\n";
+    if (!start.per_user) return true;
+    const std::string problem = platform::fill_start_directory(start);
+    if (!problem.empty()) {
+        std::cerr << "korvex: cannot prepare the start directory " << start.path << ": " << problem
+                  << "\n";
+        return false;
+    }
+    if (!start.fill_from.empty())
+        std::cerr << "korvex: first start: GM_TOOLS copied from " << start.fill_from << " to "
+                  << start.path << ", the start directory from now on\n";
+    return true;
+}
 
 platform::Adapter adapter_of(const std::string& name) {
     return name == "cga"    ? platform::Adapter::kCga
@@ -99,9 +158,36 @@ bool is_directory(const std::string& path) {
     return ::stat(path.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
 }
 
+// The port the probe tests without LPTn: the configured vehicle port, else LPT2.
+std::uint16_t configured_vehicle_port() {
+    constexpr std::uint16_t kBases[3] = {platform::port::kLpt1, platform::port::kLpt2,
+                                         platform::port::kLpt3};
+    std::ifstream in("GM_TOOLS/GMDFLT.DAT", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < cfg::kSize || bytes.compare(0, 10, "GMDFLT.DAT") != 0)
+        return platform::port::kLpt2;
+    const auto v = static_cast<unsigned char>(bytes[cfg::kVehiclePort]);
+    return kBases[v > 2 ? 2 : v];  // as the line drivers take it
+}
+
+int probe_port(const host::CommandLine& cl) {
+    host::HostOptions ho;
+    ho.parports = cl.parports;
+    host::HostMachine m(ho);
+    const std::uint16_t base = cl.probe_base ? *cl.probe_base : configured_vehicle_port();
+    constexpr double kSecondsEach = 1.5;
+    std::cout << "korvex: probing for about " << static_cast<int>(kSecondsEach * 4 + 0.5)
+              << " seconds...\n"
+              << std::flush;
+    const auto figures = host::run_probe(m, host::system_clock(), base, kSecondsEach);
+    std::cout << host::format_probe(figures);
+    return 0;
+}
+
 int run(const host::CommandLine& cl) {
     // The machine below the program.
     std::unique_ptr<platform::Machine> base;
+    host::HostMachine* host_pc = nullptr;
     if (cl.simulate) {
         vehicles::SimOptions so;
         so.paced = !cl.headless;
@@ -120,13 +206,19 @@ int run(const host::CommandLine& cl) {
         ho.parports = cl.parports;
         ho.serials = cl.serials;
         auto hm = std::make_unique<host::HostMachine>(ho);
+        if (!hm->realtime().note().empty())
+            std::cerr << "korvex: " << hm->realtime().note() << "\n";
         for (const auto& problem : hm->problems()) std::cerr << "korvex: " << problem << "\n";
+        host_pc = hm.get();
         base = std::move(hm);
     }
     std::optional<std::uint32_t> paragraphs;
     if (cl.capture_kib) paragraphs = host::capture_paragraphs_for_kib(*cl.capture_kib);
 
     platform::PosixDosOptions dos_options;
+    const platform::StartDirectory start = start_directory();
+    if (!prepare(start)) return kFailureExit;
+    dos_options.start_dir = start.path;
     for (const auto& [letter, dir] : cl.drives) {
         if (!is_directory(dir))
             return fail("--drive " + std::string(1, letter) + "=" + dir + ": not a directory");
@@ -197,6 +289,9 @@ int run(const host::CommandLine& cl) {
     }
     for (const auto& failure : dos.close_all())
         std::cerr << "korvex: output not delivered: " << failure << "\n";
+    // Ports are claimed when the program first drives them; what failed is told here.
+    if (host_pc)
+        for (const auto& problem : host_pc->problems()) std::cerr << "korvex: " << problem << "\n";
     return exit_code;
 }
 
@@ -207,7 +302,8 @@ int main(int argc, char** argv) {
     auto parsed = host::parse_command_line(args);
     if (!parsed.error.empty()) return fail(parsed.error);
     if (parsed.line.help) {
-        std::cout << host::usage_text() << "\nSimulated vehicles:\n";
+        std::cout << host::usage_text() << "\nStart directory: " << describe(start_directory())
+                  << "\n\nSimulated vehicles:\n";
         for (const auto& name : vehicles::simulated_vehicle_names())
             std::cout << "  " << name << "  " << vehicles::describe_simulated_vehicle(name) << "\n";
         return 0;
@@ -217,6 +313,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (parsed.line.probe_port) return probe_port(parsed.line);
         return run(parsed.line);
     } catch (const std::exception& e) {
         platform::TerminalSession::restore();

@@ -120,6 +120,10 @@ int PosixDos::write(std::uint16_t handle, const std::uint8_t* buffer, std::uint1
     Impl::Handle& h = it->second;
     if (h.mode == OpenMode::kRead) return dos_error::kAccessDenied;
     if (h.sink) return impl_->write_device(h, buffer, count, done);
+    // Opened for reading because writing was refused: the refusal shows now.
+    if (h.write_refused)
+        return impl_->attempt(DosOp::kWrite, false, h.drive, h.path,
+                              [&h] { return h.write_refused; });
     if (count == 0) {
         // A write of nothing sets the file's end at the current position.
         off_t pos = ::lseek(h.fd, 0, SEEK_CUR);
@@ -141,7 +145,8 @@ int PosixDos::write(std::uint16_t handle, const std::uint8_t* buffer, std::uint1
     });
     done = static_cast<std::uint16_t>(total);
     if (total > 0) impl_->written.insert(h.path);
-    return rc;
+    // DOS stores what fits and reports the shorter count.
+    return rc == dos_error::kDiskFull ? dos_error::kOk : rc;
 }
 
 int PosixDos::close(std::uint16_t handle) {

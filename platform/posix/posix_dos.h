@@ -20,7 +20,17 @@
 namespace korvex::platform {
 
 // Where a fault can be injected (tests stand in for media that fail).
-enum class DosOp : std::uint8_t { kOpen, kCreate, kRead, kWrite, kRemove, kClose };
+// kOpenForWriting is asked first when an existing file is opened for reading
+// and writing: a refusal there (EROFS, EACCES) opens it for reading only.
+enum class DosOp : std::uint8_t {
+    kOpen,
+    kCreate,
+    kRead,
+    kWrite,
+    kRemove,
+    kClose,
+    kOpenForWriting,
+};
 
 struct PosixDosOptions {
     // Linux directory that is current at start; empty: the process's own.

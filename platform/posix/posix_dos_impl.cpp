@@ -255,6 +255,21 @@ void PosixDos::Impl::now(DosDate& date, DosTime& time) const {
 
 int PosixDos::Impl::open_file(const std::string& path, int drive, int flags, mode_t perm, DosOp op,
                               OpenMode mode, std::uint16_t& handle) {
+    // Reading never needs write access: a file on a read-only medium (a CD, a
+    // write-protected folder) opens for reading, and only a write says why not.
+    int refused = 0;
+    if (op == DosOp::kOpen && mode == OpenMode::kReadWrite) {
+        refused = fault(DosOp::kOpenForWriting, path);
+        if (refused == 0) {
+            const int probe = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+            if (probe >= 0)
+                ::close(probe);
+            else
+                refused = errno;
+        }
+        if (refused != EROFS && refused != EACCES && refused != EPERM) refused = 0;
+        if (refused) flags = (flags & ~O_ACCMODE) | O_RDONLY;
+    }
     int fd = -1;
     int rc = attempt(op, false, drive, path, [&] {
         fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, perm);
@@ -272,6 +287,7 @@ int PosixDos::Impl::open_file(const std::string& path, int drive, int flags, mod
     h.path = path;
     h.drive = drive;
     h.mode = mode;
+    h.write_refused = refused;
     return new_handle(std::move(h), handle);
 }
 

@@ -42,7 +42,8 @@ struct PosixDos::Impl {
         std::string path;
         int drive = 0;
         OpenMode mode = OpenMode::kRead;
-        std::string device;  // devices: "LPT1" ...
+        int write_refused = 0;  // errno of a refused read-write open, now open for reading
+        std::string device;     // devices: "LPT1" ...
         std::unique_ptr<DeviceSink> sink;
         bool raw = false;
     };

@@ -25,6 +25,9 @@ inline constexpr int kInvalidData = 13;
 inline constexpr int kInvalidDrive = 15;
 inline constexpr int kNotSameDevice = 17;
 inline constexpr int kNoMoreFiles = 18;
+// DOS 27h, insufficient disk space: a full disk on a call other than a write
+// (a write that finds the disk full stores fewer bytes and succeeds, as DOS's does).
+inline constexpr int kDiskFull = 0x27;
 inline constexpr int kFail = 0x53;  // returned after the handler answered Abort
 }  // namespace dos_error
 

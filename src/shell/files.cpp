@@ -21,10 +21,31 @@ std::string filename(const Context& cx) {
 
 }  // namespace
 
+FileResult report_failure(Context& cx) {
+    if (cx.st.status == kStatusOk) return FileResult::kOk;
+    if (abandoned(cx)) return FileResult::kAbandoned;
+    report_error(cx);
+    return FileResult::kShown;
+}
+
+FileResult reported(Context& cx, u8 (*service)(Context& cx)) {
+    service(cx);
+    return report_failure(cx);
+}
+
+u8 quietly(Context& cx, u8 (*service)(Context& cx)) {
+    const u8 kept = cx.st.status;
+    cx.st.status = kStatusOk;
+    const u8 outcome = service(cx);
+    cx.st.status = kept;
+    return outcome;
+}
+
 bool settle_dos_call(Context& cx, int result) {
     if (abandoned(cx)) return false;
     if (result != platform::dos_error::kOk) {
-        cx.st.status = static_cast<u8>(result);
+        cx.st.status =
+            result == platform::dos_error::kDiskFull ? err::kDiskFull : static_cast<u8>(result);
         return false;
     }
     return true;
@@ -132,6 +153,12 @@ u8 file_write_block(Context& cx) {
 u8 file_close(Context& cx) {
     cx.st.status = kStatusOk;
     settle_dos_call(cx, cx.pf.dos.close(cx.st.file_handle));
+    return cx.st.status;
+}
+
+u8 file_delete(Context& cx) {
+    cx.st.status = kStatusOk;
+    settle_dos_call(cx, cx.pf.dos.remove(filename(cx)));
     return cx.st.status;
 }
 

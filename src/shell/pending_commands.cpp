@@ -6,17 +6,6 @@
 
 namespace korvex::pending {
 
-u8 show_information_file(Context& cx) {
-    auto& st = cx.st;
-    clear_screen(cx);
-    show_status_text(cx, "Loading Information File...");
-    set_current_filename(cx, "KVXINFO.TXT");
-    st.quiet = 0;
-    st.status = platform::dos_error::kFileNotFound;
-    report_error(cx);
-    return kStatusCancelled;
-}
-
 u8 disk_command(Context&) {
     return kStatusOk;
 }
@@ -24,9 +13,6 @@ u8 link_command(Context&) {
     return kStatusOk;
 }
 u8 mode_command(Context&) {
-    return kStatusOk;
-}
-u8 print_command(Context&) {
     return kStatusOk;
 }
 

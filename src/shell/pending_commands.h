@@ -7,13 +7,8 @@
 
 namespace korvex::pending {
 
-// Start-menu item 1: the information viewer, as when KVXINFO.TXT cannot be
-// opened: "CANNOT FIND KVXINFO.TXT", then back to the start menu (0xFF).
-u8 show_information_file(Context& cx);
-
 u8 disk_command(Context& cx);
 u8 link_command(Context& cx);
 u8 mode_command(Context& cx);
-u8 print_command(Context& cx);
 
 }  // namespace korvex::pending

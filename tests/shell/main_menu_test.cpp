@@ -62,10 +62,11 @@ TEST(MainMenu, CommandsWithoutTheirSubsystemComeBackToTheMenu) {
     draw_main_menu_line(b.cx);
     draw_data_frame(b.cx);
     const auto before = b.video.cells();
-    // Disk, Link (Enter on the first highlight), Mode, Print, then Exit.
+    // Disk, Link (Enter on the first highlight), Mode, Print and its Exit,
+    // then Exit.
     for (u8 key : {0x20}) b.keys.push(key);
     b.keys.push(scan::kEnter, 0x0D);
-    for (u8 key : {0x32, 0x19, 0x12}) b.keys.push(key);
+    for (u8 key : {0x32, 0x19, 0x12, 0x12}) b.keys.push(key);
     EXPECT_EQ(run_main_menu(b.cx), kStatusCancelled);
     EXPECT_EQ(b.keys.pending(), 0u);
     EXPECT_EQ(b.machine.beeps(), 0);

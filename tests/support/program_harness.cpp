@@ -156,6 +156,8 @@ void ProgramRun::write_protect(const std::string& relative_dir, int times) {
         bool below =
             path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
                              path[root.size()] == '/');
+        // A read-write open reads while the medium is protected and counts as no attempt.
+        if (below && op == platform::DosOp::kOpenForWriting && *left != 0) return EROFS;
         bool writes = op == platform::DosOp::kCreate || op == platform::DosOp::kWrite ||
                       op == platform::DosOp::kRemove;
         if (below && writes && *left != 0) {

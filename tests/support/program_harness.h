@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/headless/inert_machine.h"
 #include "platform/posix/posix_dos.h"
+#include "platform/sim/virtual_pc.h"
 #include "state/program_state.h"
 
 namespace korvex::test {
@@ -68,10 +68,11 @@ class ProgramRun {
     std::string read_file(const std::string& relative_path) const;
     bool exists(const std::string& relative_path) const;
 
-    // The machine of the next runs; by default an InertMachine of this run
-    // (its equipment word and free memory can be set through inert()).
+    // The machine of the next runs; by default a virtual PC of this run with
+    // no cable plugged in (its equipment word, free memory and ports can be set
+    // through pc()).
     void use_machine(platform::Machine& machine) { machine_ = &machine; }
-    platform::InertMachine& inert() { return inert_; }
+    sim::VirtualPc& pc() { return pc_; }
 
     // Settings of the DOS services of the next runs: drives, devices
     // ("LPT1" -> file, device file or "|command"), a fault hook, the clock.
@@ -113,8 +114,8 @@ class ProgramRun {
     std::map<std::string, std::string> snapshot() const;
 
     std::string dir_;
-    platform::InertMachine inert_;
-    platform::Machine* machine_ = &inert_;
+    sim::VirtualPc pc_;
+    platform::Machine* machine_ = &pc_;
     platform::PosixDosOptions dos_options_;
     std::unique_ptr<ProgramState> state_;
     platform::Graphics graphics_;

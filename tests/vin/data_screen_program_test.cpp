@@ -141,8 +141,8 @@ TEST(DataScreenProgram, ExchangeFailingPartWayKeepsTheOldMasterFile) {
         const char* message;
     };
     const Fault rows[] = {
-        {"write of the new file", platform::DosOp::kWrite, "GMMASTR1.NEW", ENOSPC, "a",
-         "DEVICE ERROR:"},
+        {"write of the new file", platform::DosOp::kWrite, "GMMASTR1.NEW", ENOSPC, "Esc",
+         "ERROR=> DISK FULL"},
         {"old file set aside", platform::DosOp::kRemove, "GMMASTR1.DDF", EACCES, "Esc", "ERROR=>"},
         {"new file put in place", platform::DosOp::kRemove, "GMMASTR1.NEW", EACCES, "Esc",
          "ERROR=>"},
