@@ -154,7 +154,7 @@ int settled_differences(platform::SdlGraphics& g) {
 }
 
 TEST(GraphWindow, OpensScrollsShowsTheFramebufferAndCloses) {
-    LibraryAllocationsIgnored ignored;
+    [[maybe_unused]] LibraryAllocationsIgnored ignored;
     Xvfb x;
     if (!x.running()) GTEST_SKIP() << "no Xvfb";
     ASSERT_TRUE(platform::SdlGraphics::display_available());

@@ -89,9 +89,9 @@ class ProgramRun {
     // The graphics of the next runs: a framebuffer with the PC fonts and the
     // PNG writer that shows an EGA (set_can_show chooses another adapter).
     platform::Graphics& graphics() { return graphics_; }
-    // Called with the program's state just before each scripted key reaches
-    // it, e.g. to fill the capture memory before Graph.
-    using KeyHook = std::function<void(ProgramState&, const platform::Key&)>;
+    // Called with the program's context just before each scripted key
+    // reaches it, e.g. to fill the capture memory before Graph.
+    using KeyHook = std::function<void(Context&, const platform::Key&)>;
     void set_key_hook(KeyHook hook) { key_hook_ = std::move(hook); }
     // Another graphics backend for the next runs (a window), and a keyboard
     // put over the script's (the window's keys).
