@@ -146,7 +146,7 @@ u8 write_dbase_records(Context& cx, u32 count) {
     auto& st = cx.st;
     const u8 m = dbase_slot_count(st);
     const std::size_t record_length = kDbaseFieldWidth * (m + 2u) + 1;
-    // No link runs, so the pass formats fields only: nothing is stored or triggered.
+    // No link runs, so showing a record neither stores nor triggers a capture.
     st.units_drawn = 1;
     {
         const u8 saved = st.quiet;

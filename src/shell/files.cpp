@@ -63,6 +63,16 @@ u8 replace_with_new_file(Context& cx, const std::string& name, const std::string
         return outcome;
     };
     st.status = kStatusOk;
+    const int replaced = dos.replace(fresh, name);
+    if (abandoned(cx)) return drop_fresh(kStatusCancelled);
+    if (replaced == de::kOk) {
+        dos.remove(old);  // a leftover of an earlier stop on the DOS way
+        st.status = kStatusOk;
+        return kStatusOk;
+    }
+    if (replaced != de::kInvalidFunction)
+        return drop_fresh(replaced == de::kDiskFull ? err::kDiskFull : static_cast<u8>(replaced));
+    st.status = kStatusOk;
     dos.remove(old);
     st.status = kStatusOk;
     const int kept = dos.rename(name, old);
@@ -82,6 +92,31 @@ u8 replace_with_new_file(Context& cx, const std::string& name, const std::string
     if (restored) dos.remove(fresh);
     st.status = failure;
     return failure;
+}
+
+void recover_replaced_file(Context& cx, const std::string& name, const std::string& fresh,
+                           const std::string& old) {
+    namespace de = platform::dos_error;
+    auto& st = cx.st;
+    const u8 before = st.status;
+    auto present = [&](const std::string& n) {
+        platform::FindData found;
+        st.status = kStatusOk;
+        return cx.pf.dos.find_first(n, platform::attr::kNormal, found) == de::kOk &&
+               st.status == kStatusOk;
+    };
+    if (!present(name) && present(old)) {
+        st.status = kStatusOk;
+        if (present(fresh) && cx.pf.dos.rename(fresh, name) == de::kOk && st.status == kStatusOk)
+            cx.pf.dos.remove(old);
+        else if (!present(name))
+            cx.pf.dos.rename(old, name);
+    }
+    st.status = before;
+}
+
+std::string sibling_name(const std::string& name, const char* extension) {
+    return name.substr(0, name.find('.')) + "." + extension;
 }
 
 void set_current_filename(Context& cx, std::string_view name) {
