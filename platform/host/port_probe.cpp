@@ -31,8 +31,10 @@ constexpr int kStatusReads = 20000;
 constexpr double kWorst160Us = 1000;
 constexpr double kStatusWorst160Us = 500;
 constexpr double kP99Tick = 5000;  // a sixth of a 32 Hz tick
+// A sample late by a quarter bit may already read the next bit: one character
+// in a thousand may be lost (the dialogues poll again), not more.
 constexpr double kP99Sample8192Us = 10;
-constexpr double kWorst8192Us = 40;
+constexpr double kP999Sample8192Us = 30;
 constexpr double kStatusP99_8192Us = 10;
 
 struct Deadline {
@@ -151,8 +153,9 @@ std::string us(double v) {
 }
 
 std::string line(const char* what, const ErrorStats& s) {
-    return std::string(what) + "median " + us(s.median_us) + ", P99 " + us(s.p99_us) + ", worst " +
-           us(s.worst_us) + " (" + std::to_string(s.samples) + ")\n";
+    return std::string(what) + "median " + us(s.median_us) + ", P99 " + us(s.p99_us) + ", P99.9 " +
+           us(s.p999_us) + ", worst " + us(s.worst_us) + " (" + std::to_string(s.samples) +
+           " samples)\n";
 }
 
 std::string port_name(std::uint16_t base) {
@@ -179,6 +182,7 @@ ErrorStats summarise(std::vector<std::int64_t> errors_ns) {
     s.median_us = rank(0.5);
     s.p99_us = rank(0.99);
     s.worst_us = static_cast<double>(a.back()) / 1000.0;
+    s.p999_us = rank(0.999);
     return s;
 }
 
@@ -200,8 +204,8 @@ Verdict timing_8192(const ProbeFigures& f) {
     if (f.sample8192.p99_us > kP99Sample8192Us)
         return {false, "P99 sample lateness " + us(f.sample8192.p99_us) + ", above " +
                            us(kP99Sample8192Us)};
-    if (f.sample8192.worst_us > kWorst8192Us)
-        return {false, "a sample can come " + us(f.sample8192.worst_us) + " late"};
+    if (f.sample8192.p999_us > kP999Sample8192Us)
+        return {false, "one sample in a thousand comes " + us(f.sample8192.p999_us) + " late"};
     return {true, "samples on time"};
 }
 

@@ -15,11 +15,11 @@
 
 namespace korvex::host {
 
-// Lateness figures over a run, in microseconds (median, 99th percentile by
-// nearest rank, worst).
+// Lateness figures over a run, in microseconds (median, 99th and 99.9th
+// percentile by nearest rank, worst).
 struct ErrorStats {
     std::size_t samples = 0;
-    double median_us = 0, p99_us = 0, worst_us = 0;
+    double median_us = 0, p99_us = 0, worst_us = 0, p999_us = 0;
 };
 ErrorStats summarise(std::vector<std::int64_t> errors_ns);
 

@@ -17,10 +17,10 @@ TEST(PortProbe, StatisticsOfLateness) {
     for (int i = 1; i <= 100; ++i) hundred.push_back(i * 1000);
     hundred.back() = 5'000'000;
     const Row rows[] = {
-        {{}, {0, 0, 0, 0}, "no samples"},
-        {{3000}, {1, 3, 3, 3}, "one sample is every figure"},
-        {{1000, -2000, 3000}, {3, 2, 3, 3}, "early counts as much as late"},
-        {hundred, {100, 50, 99, 5000}, "P99 by nearest rank leaves the one outlier to the worst"},
+        {{}, {0, 0, 0, 0, 0}, "no samples"},
+        {{3000}, {1, 3, 3, 3, 3}, "one sample is every figure"},
+        {{1000, -2000, 3000}, {3, 2, 3, 3, 3}, "early counts as much as late"},
+        {hundred, {100, 50, 99, 5000, 5000}, "P99 by nearest rank leaves the outlier to the worst"},
     };
     for (const Row& r : rows) {
         const ErrorStats s = summarise(r.ns);
@@ -28,6 +28,7 @@ TEST(PortProbe, StatisticsOfLateness) {
         EXPECT_DOUBLE_EQ(s.median_us, r.want.median_us) << r.what;
         EXPECT_DOUBLE_EQ(s.p99_us, r.want.p99_us) << r.what;
         EXPECT_DOUBLE_EQ(s.worst_us, r.want.worst_us) << r.what;
+        EXPECT_DOUBLE_EQ(s.p999_us, r.want.p999_us) << r.what;
     }
 }
 
@@ -36,7 +37,7 @@ TEST(PortProbe, Verdicts) {
     good.claimed = true;
     good.status_read = ErrorStats{100, 1.2, 2.0, 8.0};
     good.sample160 = {600, 0.5, 2, 40};
-    good.sample8192 = {9000, 0.5, 3, 20};
+    good.sample8192 = {9000, 0.5, 3, 20, 12};
     good.tick32 = good.tick22 = {48, 1, 5, 9};
     struct Row {
         void (*change)(ProbeFigures&);
@@ -48,7 +49,9 @@ TEST(PortProbe, Verdicts) {
         {[](ProbeFigures& f) { f.claimed = false; }, false, false,
          "the port cannot be claimed; the timer alone would do"},
         {[](ProbeFigures& f) { f.sample8192.p99_us = 12; }, true, false, "P99 sample lateness"},
-        {[](ProbeFigures& f) { f.sample8192.worst_us = 41; }, true, false, "come 41 us late"},
+        {[](ProbeFigures& f) { f.sample8192.worst_us = 120; }, true, true, "on time"},
+        {[](ProbeFigures& f) { f.sample8192.p999_us = 31; }, true, false,
+         "in a thousand comes 31 us"},
         {[](ProbeFigures& f) { f.status_read->p99_us = 30; }, true, false, "a status read takes"},
         {[](ProbeFigures& f) { f.sample160.worst_us = 1001; }, false, true, "come 1001 us late"},
         {[](ProbeFigures& f) { f.tick22.p99_us = 6000; }, false, true, "pattern ticks run late"},
