@@ -7,6 +7,7 @@
 #include <string>
 
 #include "link_fixture.h"
+#include "vehicles/raw.h"
 #include "vin/vin_program.h"
 
 namespace korvex::test {
@@ -111,6 +112,52 @@ TEST(ModeProgram, TimeOfDayKeptThroughNormalAndFastLinks) {
         EXPECT_EQ(r.exit_code, 0) << row.what;
         expect_time_of_day_kept(*b.pc, row.what);
     }
+}
+
+}  // namespace
+}  // namespace korvex::test
+
+namespace korvex::test {
+namespace {
+
+// The vin fixture's GM6TBI1 (fields on both pages) on an ECM that sends its
+// layout: RPM/25, oxygen counts, coolant + 40, closed loop, codes, battery x 10.
+void encode_fixture(const vehicles::EngineSnapshot& e, const vehicles::TroubleCodes&,
+                    vehicles::EcmMode, std::uint8_t* f) {
+    f[0] = vehicles::raw::u8(e.rpm / 25.0);
+    f[1] = vehicles::raw::u8(e.o2_mv / 4.44);
+    f[2] = vehicles::raw::u8(e.coolant_c + 40.0);
+    f[3] = e.closed_loop ? 1 : 0;
+    f[4] = f[5] = f[6] = 0;
+    f[7] = vehicles::raw::u8(e.battery_v * 10.0);
+}
+const vehicles::Stream160Profile kFixtureStream{
+    "fixture", 8, {vehicles::EcmMode::kAldl, vehicles::EcmMode::kNormal}, encode_fixture};
+
+TEST(LinkPages, PageTwoDuringTheLinkShowsTheEngineToo) {
+    LinkBench b(kFixtureStream);
+    put_vin_tools(b.run);
+    auto& s = b.ecm()->engine().scenario();
+    s.battery_v = 12.9;
+    s.throttle_pct = 15;
+    const auto r =
+        b.link("wait 4\ndump\nkey PgDn\nwait 3\ndump\nkey Esc\n", "", "", kLeave);
+    EXPECT_EQ(r.exit_code, 0);
+    ASSERT_GE(r.dumps.size(), 2u);
+    const auto& page2 = r.dumps[1];
+    EXPECT_EQ(page2[6].substr(2, 19), "Coolant Temperature") << r.dump_text(1);
+    EXPECT_EQ(page2[24].substr(16, 17), "Linked to vehicle");
+    const auto& st = b.run.state();
+    const vehicles::Stream160Ecm::SentFrame* shown = nullptr;
+    for (const auto& f : b.ecm()->sent())
+        if (std::equal(f.bytes.begin(), f.bytes.end(), st.current_frame.begin())) shown = &f;
+    ASSERT_NE(shown, nullptr);
+    const auto e = b.ecm()->engine().at(shown->sync_start);
+    // Slot 31 (row 6) and slot 35 (row 10) hold counts.
+    EXPECT_NEAR(std::stod(page2[6].substr(30, 5)), e.coolant_c + 40.0, 1.0) << r.dump_text(1);
+    EXPECT_NEAR(std::stod(page2[10].substr(30, 5)), 129, 0.5) << "battery x 10";
+    // Page 1 before: Engine Speed at 25 RPM a count.
+    EXPECT_NEAR(std::stod(r.dumps[0][6].substr(30, 5)), e.rpm, 60) << r.dump_text(0);
 }
 
 }  // namespace
