@@ -160,8 +160,12 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty()) return fail(parsed.error);
     if (parsed.line.help) {
         std::cout << host::usage_text() << "\nSimulated vehicles:\n";
-        for (const auto& name : vehicles::simulated_vehicle_names())
-            std::cout << "  " << name << "  " << vehicles::describe_simulated_vehicle(name) << "\n";
+        for (const auto& name : vehicles::simulated_vehicle_names()) {
+            std::cout << "  " << name << "  " << vehicles::describe_simulated_vehicle(name);
+            const std::string vin = vehicles::simulated_vehicle_vin(name);
+            if (!vin.empty()) std::cout << "  (VIN " << vin << ")";
+            std::cout << "\n";
+        }
         return 0;
     }
     if (parsed.line.version) {

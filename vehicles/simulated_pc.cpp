@@ -13,17 +13,21 @@ struct Entry {
     const char* name;
     const char* description;
     std::unique_ptr<Vehicle> (*make)(std::uint64_t seed);
+    // A VIN that selects the vehicle's system from the shipped GM_TOOLS ("" none yet).
+    const char* vin = "";
 };
 
 const Entry kVehicles[] = {
     {"a001", "DATA STREAM A1: 1982-86 TBI, 160 baud, 20 bytes",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> {
          return std::make_unique<Stream160Ecm>(kA001, seed);
-     }},
+     },
+     "1G2NE27R1GC100001"},  // GM6TBI1
     {"a143", "DATA STREAM A143: 1991-93 3300 MFI, 8192 baud heartbeat poll",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a143(seed); }},
     {"a028", "DATA STREAM A28: 1987-88 TPI V8, 160 baud, then 8192 baud after a quiet-line poll",
-     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a028(seed); }},
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a028(seed); },
+     "1G1FP87F1GN100001"},  // GM6PFI4: 160 baud in the ALDL mode
     {"a135", "DATA STREAM A135: 1990-91 2.0 L TBI, 8192 baud messages to listen to",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a135(seed); }},
     {"a138", "DATA STREAM A138: 1991-93 TBI trucks, 8192 baud plain poll on a masterless line",
@@ -69,6 +73,11 @@ const std::vector<std::string>& simulated_vehicle_names() {
 std::string describe_simulated_vehicle(const std::string& name) {
     const Entry* e = find(name);
     return e ? e->description : std::string();
+}
+
+std::string simulated_vehicle_vin(const std::string& name) {
+    const Entry* e = find(name);
+    return e ? e->vin : std::string();
 }
 
 std::unique_ptr<Vehicle> make_vehicle(const std::string& name, std::uint64_t seed) {

@@ -70,6 +70,11 @@ struct LinkBench {
             vehicles::make_simulated_pc(std::make_unique<vehicles::Stream160Ecm>(profile), options);
         init();
     }
+    explicit LinkBench(std::unique_ptr<vehicles::Vehicle> vehicle,
+                       const vehicles::SimOptions& options = {}) {
+        pc = vehicles::make_simulated_pc(std::move(vehicle), options);
+        init();
+    }
     void init() {
         run.use_machine(*pc);
         tools_present = run.put_shipped_tools();

@@ -246,3 +246,23 @@ TEST(LinkProgram, SilentVehicleKeepsLinkingUntilEsc) {
 
 }  // namespace
 }  // namespace korvex::test
+
+namespace korvex::test {
+namespace {
+
+// The A28 ECM in its ALDL mode: 160-baud frames with a listening gap between
+// them, under GM6PFI4 (1986 5.0 L TPI, VIN engine code F).
+TEST(LinkProgram, A28LinksAt160Baud) {
+    LinkBench b("a028");
+    REQUIRE_TOOLS(b);
+    const auto r = b.run.run(std::string("key Enter\nkey 2\ntype 1G1FP87F1GN100001\nkey Enter\n") +
+                             "key y\ndump\nkey Enter\nkey l\nwait 6\ndump\nkey Esc\n" + kLeave);
+    EXPECT_EQ(r.exit_code, 0) << r.text();
+    ASSERT_GE(r.dumps.size(), 2u) << r.text();
+    EXPECT_EQ(r.dumps[1][24].substr(16, 17), "Linked to vehicle")
+        << r.dump_text(0) << r.dump_text(1);
+    EXPECT_EQ(r.dumps[1][4].substr(18, 12), "ALDL        ") << r.dump_text(1);
+}
+
+}  // namespace
+}  // namespace korvex::test

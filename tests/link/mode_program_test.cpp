@@ -140,8 +140,7 @@ TEST(LinkPages, PageTwoDuringTheLinkShowsTheEngineToo) {
     auto& s = b.ecm()->engine().scenario();
     s.battery_v = 12.9;
     s.throttle_pct = 15;
-    const auto r =
-        b.link("wait 4\ndump\nkey PgDn\nwait 3\ndump\nkey Esc\n", "", "", kLeave);
+    const auto r = b.link("wait 4\ndump\nkey PgDn\nwait 3\ndump\nkey Esc\n", "", "", kLeave);
     EXPECT_EQ(r.exit_code, 0);
     ASSERT_GE(r.dumps.size(), 2u);
     const auto& page2 = r.dumps[1];
