@@ -1,6 +1,7 @@
 // The Linux program: reads the command line, chooses the backends (terminal or
 // headless screen and keys, the virtual PC or the host PC, the POSIX DOS
 // services), runs the program and returns its exit code.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -153,6 +153,28 @@ void dump_picture(const platform::Graphics& g, const std::string& dump_file, int
     if (!out) std::cerr << "korvex: the picture " << name << " could not be written\n";
 }
 
+// The whole key script, or why not (a folder, a file that cannot be read).
+std::string read_key_script(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat sb {};
+    std::string problem;
+    if (::fstat(fd, &sb) != 0)
+        problem = std::strerror(errno);
+    else if (S_ISDIR(sb.st_mode))
+        problem = "it is a folder";
+    char buffer[4096];
+    while (problem.empty()) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) problem = std::strerror(errno);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return problem;
+}
+
 bool is_directory(const std::string& path) {
     struct stat sb {};
     return ::stat(path.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
@@ -232,12 +254,10 @@ int run(const host::CommandLine& cl) {
     auto graphics = make_graphics(cl);
 
     if (cl.headless) {
-        std::ifstream in(cl.keys_file, std::ios::binary);
-        if (!in)
-            return fail("cannot read the key script " + cl.keys_file + ": " + std::strerror(errno));
-        std::stringstream text;
-        text << in.rdbuf();
-        auto script = platform::parse_key_script(text.str());
+        std::string text;
+        if (const std::string problem = read_key_script(cl.keys_file, text); !problem.empty())
+            return fail("cannot read the key script " + cl.keys_file + ": " + problem);
+        auto script = platform::parse_key_script(text);
         if (!script.ok()) return fail(cl.keys_file + ": " + script.error);
         if (!cl.dump_file.empty()) {
             std::ofstream dump(cl.dump_file, std::ios::binary | std::ios::trunc);
@@ -304,8 +324,12 @@ int main(int argc, char** argv) {
     if (parsed.line.help) {
         std::cout << host::usage_text() << "\nStart directory: " << describe(start_directory())
                   << "\n\nSimulated vehicles:\n";
-        for (const auto& name : vehicles::simulated_vehicle_names())
-            std::cout << "  " << name << "  " << vehicles::describe_simulated_vehicle(name) << "\n";
+        for (const auto& name : vehicles::simulated_vehicle_names()) {
+            std::string vin = vehicles::simulated_vehicle_vin(name);
+            if (vin.empty()) vin = "(no VIN)";
+            std::cout << "  " << name << "  " << vehicles::describe_simulated_vehicle(name)
+                      << "  VIN " << vin << "\n";
+        }
         return 0;
     }
     if (parsed.line.version) {

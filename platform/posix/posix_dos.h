@@ -30,6 +30,8 @@ enum class DosOp : std::uint8_t {
     kRemove,
     kClose,
     kOpenForWriting,
+    kSync,  // a file's or a directory's bytes sent to the medium (fsync)
+    kList,  // a directory listed (to find a name in it, or to search it)
 };
 
 struct PosixDosOptions {
@@ -47,6 +49,9 @@ struct PosixDosOptions {
     std::function<int(DosOp op, const std::string& linux_path)> fault;
     // Replaces the system clock for date() and time().
     std::function<void(DosDate& date, DosTime& time)> clock;
+    // replace() renames over the old name in one step; false: it answers
+    // "invalid function" as DOS does, and the program takes the DOS way.
+    bool one_step_replace = true;
 };
 
 class PosixDos : public Dos {
@@ -69,6 +74,7 @@ class PosixDos : public Dos {
     int close(std::uint16_t handle) override;
     int remove(const std::string& name) override;
     int rename(const std::string& from, const std::string& to) override;
+    int replace(const std::string& from, const std::string& to) override;
     int seek(std::uint16_t handle, std::int32_t offset, SeekOrigin origin,
              std::uint32_t& position) override;
     int device_info(std::uint16_t handle, std::uint16_t& info) override;

@@ -96,6 +96,7 @@ ParseOutcome parse_data_file(std::span<const u8> bytes, DataFile& file) {
 
 std::vector<u8> data_file_head(const DataFile& f) {
     std::vector<u8> out;
+    out.reserve(64 + f.frame_length + f.derm_code_bytes.size());
     out.push_back(f.kind);
     out.insert(out.end(), f.definition_name.begin(), f.definition_name.end());
     put_word(out, f.year_offset);

@@ -61,22 +61,18 @@ void show_view_prompt(Context& cx) {
     hide_cursor(cx);
 }
 
-void report_unless_abandoned(Context& cx) {
-    if (cx.st.status != kStatusOk && cx.st.status != kStatusCancelled) report_error(cx);
-}
-
 // The whole file into v; a failure is reported and gives false.
 bool load_information_file(Context& cx, InfoView& v) {
     auto& st = cx.st;
     if (file_open(cx) != kStatusOk) {
-        report_unless_abandoned(cx);
+        report_failure(cx);
         return false;
     }
     std::vector<u8> bytes;
     for (;;) {
         if (file_read_block(cx) != kStatusOk) {
             const u8 failure = st.status;
-            report_unless_abandoned(cx);
+            report_failure(cx);
             file_close(cx);
             st.status = failure;
             return false;
@@ -85,7 +81,7 @@ bool load_information_file(Context& cx, InfoView& v) {
         bytes.insert(bytes.end(), st.io_block.begin(), st.io_block.begin() + st.io_count);
     }
     if (file_close(cx) != kStatusOk) {
-        report_unless_abandoned(cx);
+        report_failure(cx);
         return false;
     }
     set_view_text(v, std::move(bytes));
@@ -211,12 +207,12 @@ void print_information_file(Context& cx, InfoView& v) {
         st.quiet = kQuietReport;
         const bool opened = file_open(cx) == kStatusOk;
         st.quiet = 0;
-        report_unless_abandoned(cx);
+        report_failure(cx);
         set_current_filename(cx, kInfoFile);
         if (opened) {
-            if (!send_file(cx, v)) report_unless_abandoned(cx);
+            if (!send_file(cx, v)) report_failure(cx);
             file_close(cx);
-            report_unless_abandoned(cx);
+            report_failure(cx);
             v.view_top = 0;
         }
         st.status = kStatusOk;

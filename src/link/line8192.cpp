@@ -308,6 +308,7 @@ const Line8192Ops kDirect8192{direct_receive, direct_exchange, direct_send, dire
                               direct_quiet_line};
 
 const Line8192Ops& line8192_ops(const Context& cx) {
+    if (cx.st.line8192 != nullptr) return *cx.st.line8192;
     return cx.st.switch_f ? kDirect8192 : kLatched8192;
 }
 

@@ -19,7 +19,7 @@ struct Line8192Ops {
 extern const Line8192Ops kLatched8192;
 extern const Line8192Ops kDirect8192;
 
-// The set a link uses: the direct one under /F.
+// The set bind_line_drivers put in force; before any binding, the one /F names.
 const Line8192Ops& line8192_ops(const Context& cx);
 
 // tx_message is the start of io_block; no message sent is longer.

@@ -123,6 +123,13 @@ class Dos {
     virtual int rename(const std::string& /*from*/, const std::string& /*to*/) {
         return dos_error::kInvalidFunction;
     }
+    // Puts the closed file `from` in the place of `to` in one step, its bytes
+    // on the medium first, so that a stop at any moment leaves `to` either old
+    // or new. DOS has no such call: 1 (invalid function) where the platform
+    // cannot, and nothing has moved then.
+    virtual int replace(const std::string& /*from*/, const std::string& /*to*/) {
+        return dos_error::kInvalidFunction;
+    }
     virtual int seek(std::uint16_t handle, std::int32_t offset, SeekOrigin origin,
                      std::uint32_t& position) = 0;
     // DOS 44h function 0 and 1: device information word, and setting it (raw mode).

@@ -45,11 +45,6 @@ void clear_row(Context& cx, int row) {
     clear_line(cx);
 }
 
-// A failure is shown unless the user abandoned it in the device-error dialog.
-void report_unless_abandoned(Context& cx) {
-    if (cx.st.status != kStatusOk && cx.st.status != kStatusCancelled) report_error(cx);
-}
-
 // The lone CR before the first line, then the report.
 void print_one_report(Context& cx) {
     auto& st = cx.st;
@@ -59,7 +54,7 @@ void print_one_report(Context& cx) {
     file_write_block(cx);
     if (st.status != kStatusOk) {
         st.quiet = 0;
-        report_unless_abandoned(cx);
+        report_failure(cx);
         return;
     }
     write_report(cx);
@@ -125,13 +120,13 @@ u8 print_report_menu(Context& cx) {
         file_open(cx);
         if (st.status != kStatusOk) {
             st.quiet = 0;
-            report_unless_abandoned(cx);
+            report_failure(cx);
             continue;
         }
         print_one_report(cx);
         st.quiet = 0;
         file_close(cx);
-        report_unless_abandoned(cx);
+        report_failure(cx);
         st.status = kStatusOk;
     }
     clear_row(cx, 22);

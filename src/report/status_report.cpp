@@ -6,7 +6,7 @@
 #include "decode/frame_layout.h"
 #include "decode/text_output.h"
 #include "decode/trouble_codes.h"
-#include "report/derm_code_texts.h"
+#include "link/derm_code_texts.h"
 #include "report/print_menu.h"
 #include "shell/errors.h"
 #include "shell/files.h"
@@ -57,13 +57,7 @@ bool flush(Context& cx) {
     st.report_pos = 0;
     st.status = kStatusOk;
     file_write_block(cx);
-    if (st.status == kStatusOk) return true;
-    if (st.status != kStatusCancelled) {
-        const u8 saved = st.quiet;
-        st.quiet = 0;
-        report_error(cx);
-        st.quiet = saved;
-    }
+    if (report_failure(cx) == FileResult::kOk) return true;
     st.status = kStatusCancelled;
     return false;
 }

@@ -35,15 +35,29 @@ u8 quietly(Context& cx, u8 (*service)(Context& cx));
 // was abandoned in the device-error dialog; true when it succeeded.
 bool settle_dos_call(Context& cx, int result);
 
-// Puts the file `fresh` in the place of `name`. DOS rename never replaces a
-// file, so the old one is set aside as `old` first and deleted once the new one
-// stands under its name. On a failure the old file is put back and `fresh`
-// deleted; if even that fails both copies stay, so nothing is lost. Leaves and
-// returns status: 0, FFh (abandoned in the device-error dialog) or the DOS error
-// of the failing rename, unreported. 1 (invalid function) means this DOS cannot
-// rename: nothing has moved and `fresh` is gone.
+// Puts the closed file `fresh` in the place of `name`. Where the platform can
+// replace in one step, it does (`old` is not used then): `name` is old or new at
+// every moment. DOS rename never replaces a file, so there the old one is set
+// aside as `old` first and deleted once the new one stands under its name; a
+// stop between the two is mended at the next start by recover_replaced_file.
+// On a failure the old file is put back and `fresh` deleted; if even that
+// fails both copies stay, so nothing is lost. Leaves and returns status: 0, FFh
+// (abandoned in the device-error dialog) or the DOS error of the failing step,
+// unreported. 1 (invalid function) means this DOS cannot rename: nothing has
+// moved and `fresh` is gone.
 u8 replace_with_new_file(Context& cx, const std::string& name, const std::string& fresh,
                          const std::string& old);
+
+// Mends what a stop inside the DOS way of replace_with_new_file leaves: with
+// `name` missing and `old` present, `fresh` was complete when `old` was set
+// aside, so it takes the name (or, without it, `old` goes back). A lone `fresh`
+// may be cut short and stays where it is. In the current directory; quiet; the
+// status is left as it was.
+void recover_replaced_file(Context& cx, const std::string& name, const std::string& fresh,
+                           const std::string& old);
+
+// "GMDFLT.DAT", "NEW" -> "GMDFLT.NEW": the names replace_with_new_file works with.
+std::string sibling_name(const std::string& name, const char* extension);
 
 // Puts a name into current_filename (at most 64 characters, NUL-terminated).
 void set_current_filename(Context& cx, std::string_view name);

@@ -70,5 +70,20 @@ TEST(DiskFaults, AReadOnlyToolsDirectoryStartsAndRefusesOnlyWrites) {
     EXPECT_TRUE(r.files_written.empty());
 }
 
+// A GM_TOOLS that cannot be listed hides its files: access denied, not "cannot find".
+TEST(DiskFaults, AToolsDirectoryThatCannotBeListedIsAccessDenied) {
+    ProgramRun run;
+    ASSERT_TRUE(run.put_shipped_tools());
+    const std::string tools = run.dir() + "/GM_TOOLS";
+    run.dos_options().fault = [tools](platform::DosOp op, const std::string& path) {
+        return op == platform::DosOp::kList && path == tools ? EACCES : 0;
+    };
+    const auto r = run.run("key Enter\ndump\nkey Esc\ndump\nkey Enter\n");
+    ASSERT_EQ(r.dumps.size(), 3u);
+    EXPECT_EQ(at(r.dumps[0], 24, 0, 27), "ERROR=> FILE ACCESS DEINIED") << r.dump_text(0);
+    EXPECT_EQ(at(r.dumps[1], 10, 16, 48), "CANNOT PROCEED WITHOUT KORVEX CONFIGURATION FILE");
+    EXPECT_EQ(r.exit_code, 0);
+}
+
 }  // namespace
 }  // namespace korvex

@@ -1,4 +1,4 @@
-#include "report/derm_code_texts.h"
+#include "link/derm_code_texts.h"
 
 namespace korvex {
 
