@@ -127,6 +127,9 @@ struct Link8192Bench {
 
     // The tester's messages on the line, in order.
     std::vector<vehicles::Bytes> requests() {
+        // The vehicle takes a message's last stop bit once it next looks at the line.
+        pc->advance(vehicles::counts_ms(0.2));
+        pc->in8(static_cast<u16>(pc->cable_port() + 1));
         std::vector<vehicles::Bytes> out;
         for (const auto& l : bus().log())
             if (l.from_tester) out.push_back(l.bytes);
