@@ -6,31 +6,13 @@
 #include "decode/data_screen.h"
 #include "decode/frame_layout.h"
 #include "link/cable_test.h"
+#include "link/derm_code_texts.h"
 #include "link/message_sets.h"
 #include "shell/errors.h"
 #include "shell/menu.h"
 #include "shell/screen.h"
 
 namespace korvex {
-
-const char* const kDermCodeTexts =
-    "(21) STEERING COLUMN RESISTANCE HIGH$"
-    "(22) STEERING COLUMN RESISTANCE LOW$"
-    "(23) STEERING COLUMN VOLTAGE HIGH$"
-    "(24) STEERING COLUMN VOLTAGE LOW$"
-    "(25) SHORT TO BATTERY IN STEERING COLUMN$"
-    "(26) OPEN IN STEERING COLUMN$"
-    "(31) OPEN 36 VOLT LOOP RESERVE (36VLR) TO DEPLOYMENT LOOP$"
-    "(32) GROUNDED 36 VOLT LOOP RESERVE (36VLR) TO DEPLOYMENT LOOP$"
-    "(33) STEERING DIODE SHORTED IN ARMING SENSOR$"
-    "(34) OPEN IN IGNITION 1 FEED TO DEPLOYMENT LOOP$"
-    "(35) DESCRIMINATING SENSOR OPEN$"
-    "(41) ENERGY RESERVE VOLTAGE CHARGING FAILURE$"
-    "(42) ENERGY RESERVE VOLTAGE LOW$"
-    "(51) ACCIDENT DETECTED$"
-    "(52) EEPROM ACCIDENT DATA AREA FULL$"
-    "(61) FORCE LOW or \"INFLATABLE RESTRAINT\" INDICATOR CIRCUIT$"
-    "(71) INTERNAL DERM FAULT$";
 
 namespace {
 

@@ -20,7 +20,4 @@ void decode_derm_codes(Context& cx);
 // Decodes and draws the code area, rows 3 to 21, in the view of derm_view.
 void show_derm_codes(Context& cx);
 
-// The module's code texts, '$'-terminated, by code number from 1.
-extern const char* const kDermCodeTexts;
-
 }  // namespace korvex
