@@ -44,7 +44,7 @@ const Row kRows[] = {
     {"a143", 0, "1G3AL54N0M6100001", 0xF0, k40},
     {"a135", 1, "1G1JC54G0L7100001", 0xF0, -1},
     {"a028", 2, "1G1FP87F0HN100001", 0x80, kQuietWindowCounts},
-    {"a207", 3, "1G1YZ23J0P5100001", 0xF4, k40},
+    {"a207", 3, "1G1YZ23J0R5100001", 0xF4, k40},
     {"set4", 4, "1G1FP22M0RL100001", 0xF4, k40},
     {"a135", 5, "1G1JC54G0L7100001", 0x14, -1},
     {"set6", 6, "1G1FP22M0RL100001", 0xF4, kSet6Waits},

@@ -43,24 +43,40 @@ inline std::string slurp(const fs::path& p) {
     return ss.str();
 }
 
-// Single records for the engine choices of the vehicles' VINs.
-inline std::vector<SourceEdit> single_references() {
+// A single reference record for a year and engine pair, in place of what the
+// shipped file has for it (an engine choice, or nothing).
+struct SinglePair {
+    std::string file;
+    char year, engine;
+    std::string code, displacement;
+};
+
+inline std::vector<SinglePair> single_pairs() {
     return {
-        {"vin/GMVN1.ref", "choice M N 5 TBIV 18\nchoice M N 5 TBI4 18\nchoice M N 5 PFI1 25",
-         "single M N PFI1 25"},
-        {"vin/GMVN1.ref", "choice M K 5 TBIV 15\nchoice M K 5 TBID 03\nchoice M K 5 TBI4 15",
-         "single M K TBI4 15"},
-        {"vin/GMVN2.ref", "choice R P 8 TBIX 16\nchoice R P 5 LT1Z 15\nchoice R P 5 SFI3 15",
-         "single R P SFI3 15"},
-        {"vin/GMVN2.ref", "choice R P 5 LT1Y 15\n", ""},
-        {"vin/GMVN2.ref", "choice R S 5 S66E 28\nchoice R S 5 S66F 28", "single R S S66F 28"},
-        {"vin/GMVN2.ref",
-         "choice S P 8 TBIX 16\nchoice S P 5 LT1Z 15\nchoice S P 5 SFI3 15\nchoice S P 5 LT1Y 15",
-         "single S P SFI3 15"},
-        // 1996 (year T) with the A274 list, for the silence preamble rules.
-        {"systems/GMHSFI3.sys", "system GMGSFI3", "system GMHSFI3", "systems/GMGSFI3.sys"},
-        {"vin/GMVN2.ref", "", "single T P SFI3 15\n"},
+        {"vin/GMVN1.ref", 'G', 'R', "TBI1", "04"},  // the demo VIN: GM6TBI1
+        {"vin/GMVN1.ref", 'M', 'N', "PFI1", "25"},  // A143
+        {"vin/GMVN1.ref", 'M', 'K', "TBI4", "15"},  // A138
+        {"vin/GMVN2.ref", 'R', 'P', "SFI3", "15"},  // A274
+        {"vin/GMVN2.ref", 'S', 'P', "SFI3", "15"},
+        {"vin/GMVN2.ref", 'T', 'P', "SFI3", "15"},  // 1996: GMHSFI3 below
+        {"vin/GMVN2.ref", 'R', 'S', "S66F", "28"},  // A258
     };
+}
+
+// 1996 (year T) with the A274 list, for the silence preamble rules.
+inline std::vector<SourceEdit> test_systems() {
+    return {{"systems/GMHSFI3.sys", "system GMGSFI3", "system GMHSFI3", "systems/GMGSFI3.sys"}};
+}
+
+inline void apply_single(const fs::path& src, const SinglePair& p) {
+    std::istringstream in(slurp(src / p.file));
+    std::string out, line;
+    const std::string pair = std::string(1, p.year) + " " + p.engine + " ";
+    while (std::getline(in, line))
+        if (line.rfind("single " + pair, 0) != 0 && line.rfind("choice " + pair, 0) != 0)
+            out += line + "\n";
+    out += "single " + pair + p.code + " " + p.displacement + "\n";
+    std::ofstream(src / p.file, std::ios::binary) << out;
 }
 
 // GM_TOOLS of the shipped sources with `edits`; built once per name.
@@ -85,6 +101,7 @@ inline fs::path built_tools(const std::string& name, const std::vector<SourceEdi
         }
         std::ofstream(p, std::ios::binary) << text;
     }
+    for (const SinglePair& p : single_pairs()) apply_single(root / "src", p);
     const fs::path tool = fs::path(KORVEX_BINARY_DIR) / "korvex-ddf";
     const std::string cmd = "'" + tool.string() + "' build '" + (root / "src").string() + "' '" +
                             (root / "out" / "GM_TOOLS").string() + "' > /dev/null";
@@ -98,7 +115,7 @@ struct Link8192Bench {
                   std::vector<SourceEdit> edits = {}, const vehicles::SimOptions& o = {}) {
         pc = vehicles::make_simulated_pc(std::move(v), o);
         run.use_machine(*pc);
-        auto all = single_references();
+        auto all = test_systems();
         all.insert(all.end(), edits.begin(), edits.end());
         const fs::path tools = built_tools(tools_name, all);
         for (const auto& f : fs::directory_iterator(tools))

@@ -68,8 +68,8 @@ std::vector<FamilyCase> family_cases() {
                     [] { return vehicles::make_vehicle("a207"); },
                     "singles",
                     {},
-                    "1G1YZ23J0P5100001",
-                    "GMDLT5Y",
+                    "1G1YZ23J0R5100001",
+                    "GMFLT5Y",
                     {{0xF4, 0x57, 0x01, 0x00, 0xB4}, {0xF4, 0x57, 0x01, 0x00, 0xB4}},
                     45});
     rows.push_back({"plain poll, set 10",
@@ -170,7 +170,7 @@ TEST(Link8192Program, Set3AcceptsAWrongLengthByte) {
     bus->add_module(std::make_unique<vehicles::ScriptedModule>(
         std::vector<vehicles::Chatter>{}, std::move(reactions), nullptr, vehicles::counts_ms(2.5)));
     Link8192Bench b(std::move(bus), "singles");
-    const auto r = b.link("1G1YZ23J0P5100001", "wait 3\ndump\nkey Esc\n");
+    const auto r = b.link("1G1YZ23J0R5100001", "wait 3\ndump\nkey Esc\n");
     ASSERT_GE(r.dumps.size(), 1u);
     EXPECT_EQ(r.dumps[0][24].substr(16, 21), kLinked) << r.dump_text(0);
     EXPECT_EQ(shown_number(r.dumps[0], 6, 30), 25L * b.run.state().current_frame[45]);
