@@ -325,16 +325,15 @@ int main(int argc, char** argv) {
         std::cout << host::usage_text() << "\nStart directory: " << describe(start_directory())
                   << "\n\nSimulated vehicles:\n";
         for (const auto& name : vehicles::simulated_vehicle_names()) {
-            std::cout << "  " << name << "  " << vehicles::describe_simulated_vehicle(name);
             std::string vin = vehicles::simulated_vehicle_vin(name);
-            // A trailing "*": the VIN offers an engine list, the vehicle's engine among them.
-            if (!vin.empty() && vin.back() == '*') {
-                vin.pop_back();
-                std::cout << "  (VIN " << vin << ", then its engine from the list)";
-            } else if (!vin.empty()) {
-                std::cout << "  (VIN " << vin << ")";
-            }
-            std::cout << "\n";
+            if (vin.empty())
+                vin = "no VIN selects its system";
+            else if (vin.back() == '*')
+                vin = "VIN " + vin.substr(0, vin.size() - 1) + " (one engine of its choice)";
+            else
+                vin = "VIN " + vin;
+            std::cout << "  " << name << "  " << vehicles::describe_simulated_vehicle(name) << "  "
+                      << vin << "\n";
         }
         return 0;
     }
