@@ -202,5 +202,25 @@ TEST(TranslateProgram, FrameFileGivesOneRecord) {
     EXPECT_GT(t.record_length, 1);  // the one record is not left as the setting
 }
 
+// From the main menu: Disk, Translate, Text; afterwards the file is the
+// current data and the data screen shows its trigger frame.
+TEST(TranslateProgram, FromTheMainMenuThroughTheDiskScreen) {
+    test::ProgramRun run;
+    if (!run.put_shipped_tools()) GTEST_SKIP() << "the build has no GM_TOOLS";
+    run.put_file("DEMO5.GDF", demo_file());
+    const auto r = run.run(std::string("key Enter\nkey 2\nkey Enter\nkey Enter\nkey d\nkey t\n") +
+                           // The report looks at the keys as it goes: the next ones wait.
+                           kToText + "wait 1\ndump\nkey e\ndump\nkey e\nkey 3\n");
+    ASSERT_EQ(r.exit_code, 0);
+    ASSERT_GE(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dumps[0][22].substr(0, 47), "DISK:  Delete  Exit  Retrieve  Save  Translate ");
+    EXPECT_NE(run.read_file("OUT.TXT").find("Engine Speed...................  850 RPM\r\n"),
+              std::string::npos);
+    const std::string& rpm_row = r.dumps[1][6];
+    EXPECT_EQ(rpm_row.substr(2, 12), "Engine Speed");
+    EXPECT_NE(rpm_row.find("850 RPM"), std::string::npos) << rpm_row;
+    EXPECT_EQ(r.dumps[1][22].substr(1, 9), "Configure");
+}
+
 }  // namespace
 }  // namespace korvex
