@@ -14,7 +14,7 @@ fail() { echo "FAIL: $1"; [ -f dump.txt ] && cat dump.txt; exit 1; }
 
 # Title, service mode, the default VIN confirmed, Graph of the first field,
 # a dump, zoom in, a dump, S saves the picture, Esc, Exit, end.
-printf 'key Enter\nkey 2\nkey Enter\nkey y\nkey g\nkey Enter\nkey F1\ndump\nkey Up\ndump\nkey s\ndump\nkey Esc\ndump\nkey e\nkey 3\n' > keys.txt
+printf 'key Enter\nkey 2\nkey Enter\nkey Enter\nkey g\nkey Enter\nkey F1\ndump\nkey Up\ndump\nkey s\ndump\nkey Esc\ndump\nkey e\nkey 3\n' > keys.txt
 rc=0; "$korvex" --headless --keys keys.txt --dump dump.txt || rc=$?
 [ "$rc" = 0 ] || fail "exit status $rc"
 for n in 1 2 3; do

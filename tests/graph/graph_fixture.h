@@ -19,7 +19,7 @@ inline constexpr u16 kFrameLength = 8;
 inline constexpr u8 kGraphScan = 0x22;  // the main menu's G
 
 // The default VIN, confirmed: the main menu of GM6TBI1.
-inline const std::string kToMainMenu = std::string(kToVinEntry) + "key Enter\nkey y\n";
+inline const std::string kToMainMenu = std::string(kToVinEntry) + "key Enter\nkey Enter\n";
 // Graph, the first field (Engine Speed), the second (Closed Loop Status), F1.
 inline const std::string kGraphTwoFields = "key g\nkey Enter\nkey Down\nkey Enter\nkey F1\n";
 
