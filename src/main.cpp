@@ -195,8 +195,15 @@ int run(const host::CommandLine& cl) {
                             std::strerror(errno));
         }
         platform::HeadlessVideo video;
-        ProgramMachine machine(*base, nullptr, paragraphs);
+        platform::ScriptKeyboard* dumps = nullptr;  // counts the beeps for its dumps
+        ProgramMachine machine(
+            *base,
+            [&dumps] {
+                if (dumps) dumps->note_beep();
+            },
+            paragraphs);
         platform::ScriptKeyboard keys(std::move(script.steps), video, machine);
+        dumps = &keys;
         keys.set_dump_file(cl.dump_file);
         platform::Platform pf{video, keys, machine, dos};
         Context cx{*state, pf};

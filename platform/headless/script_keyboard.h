@@ -32,6 +32,9 @@ class ScriptKeyboard : public Keyboard {
     // Each dump is also appended to this file (none when empty).
     void set_dump_file(std::string path) { dump_path_ = std::move(path); }
 
+    // A beep of the speaker, for the cursor line of the next dump.
+    void note_beep() { ++beeps_; }
+
     Key read_key() override;
     bool key_available() override;
 
@@ -39,6 +42,8 @@ class ScriptKeyboard : public Keyboard {
     void final_dump();
 
     const std::vector<ScreenCells>& dumps() const { return dumps_; }
+    // The cursor line of each dump (as "dump cursor" writes it), for every dump.
+    const std::vector<std::string>& cursor_lines() const { return cursor_lines_; }
     // False once a dump could not be written to the dump file.
     bool dump_file_ok() const { return dump_file_ok_; }
     bool exhausted() const { return pos_ >= steps_.size(); }
@@ -47,7 +52,7 @@ class ScriptKeyboard : public Keyboard {
     enum class Ready { kKey, kNotYet, kNone };
     // Runs dumps and elapsed waits up to the next key.
     Ready advance();
-    void dump();
+    void dump(ScriptStep::Detail detail = ScriptStep::Detail::kText);
     [[noreturn]] void run_out();
 
     std::vector<ScriptStep> steps_;
@@ -62,6 +67,8 @@ class ScriptKeyboard : public Keyboard {
     bool dump_file_ok_ = true;
     bool final_done_ = false;
     std::vector<ScreenCells> dumps_;
+    std::vector<std::string> cursor_lines_;
+    std::uint64_t beeps_ = 0;  // since the last dump
 };
 
 }  // namespace korvex::platform
