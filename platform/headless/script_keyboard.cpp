@@ -82,6 +82,7 @@ void ScriptKeyboard::dump(ScriptStep::Detail detail) {
     dumps_.push_back(video_.cells());
     cursor_lines_.push_back(cursor_line(video_, beeps_));
     beeps_ = 0;
+    if (dump_hook_) dump_hook_();
     if (dump_path_.empty()) return;
     std::ofstream out(dump_path_, std::ios::binary | std::ios::app);
     // A plain dump stays as it always was: the screen's text and the separator.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class ScriptKeyboard : public Keyboard {
 
     // Each dump is also appended to this file (none when empty).
     void set_dump_file(std::string path) { dump_path_ = std::move(path); }
+    // Runs after every dump (the graph picture is taken beside the screen).
+    void set_dump_hook(std::function<void()> hook) { dump_hook_ = std::move(hook); }
 
     // A beep of the speaker, for the cursor line of the next dump.
     void note_beep() { ++beeps_; }
@@ -69,6 +72,7 @@ class ScriptKeyboard : public Keyboard {
     std::vector<ScreenCells> dumps_;
     std::vector<std::string> cursor_lines_;
     std::uint64_t beeps_ = 0;  // since the last dump
+    std::function<void()> dump_hook_;
 };
 
 }  // namespace korvex::platform

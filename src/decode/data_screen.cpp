@@ -6,6 +6,7 @@
 #include "decode/field_names.h"
 #include "decode/frame_layout.h"
 #include "decode/trouble_codes.h"
+#include "link/capture_store.h"
 #include "shell/menu.h"
 #include "shell/screen.h"
 #include "vehicle/vin_tables.h"
@@ -200,7 +201,7 @@ u8 draw_field_list(Context& cx) {
 
 void show_frame(Context& cx) {
     auto& st = cx.st;
-    if (st.frame_store) st.frame_store(cx);
+    store_frame(cx);
     clear_code_lists(cx);
     for (std::size_t i = 0; i < st.frame_length; ++i) {
         const FrameLayout& layout = st.frame_layout[i];

@@ -1,6 +1,8 @@
 #include "decode/trouble_codes.h"
 
 #include "decode/data_screen.h"
+#include "link/capture_store.h"
+#include "link/code_erase.h"
 #include "shell/menu.h"
 #include "shell/screen.h"
 
@@ -86,7 +88,7 @@ void clear_code_lists(Context& cx) {
 void add_current_code(Context& cx, u8 n) {
     auto& st = cx.st;
     st.codes_present = 1;
-    if (st.code_trigger) st.code_trigger(cx);
+    code_trigger(cx);
     if (st.current_code_count < kMaxCodes) st.current_codes[st.current_code_count++] = n;
 }
 
@@ -105,7 +107,7 @@ u8 trouble_code_command(Context& cx) {
     bool erase = false;
     if (st.codes_erasable != 0) erase = run_codes_menu(cx, kEraseViewMenu) == 0;
     if (erase) {
-        if (st.code_erase) st.code_erase(cx);
+        erase_mode(cx);
     } else {
         bool history = false;
         if (st.has_history_codes == 1) history = run_codes_menu(cx, kCurrentHistoryMenu) == 1;

@@ -5,7 +5,8 @@
 
 namespace korvex {
 
-// Parallel port base address of each vehicle_port setting (Lpt1..Lpt3).
+// Parallel port base address of each vehicle_port setting: 0 Lpt1 3BCh, 1 Lpt2
+// 378h, any other value Lpt3 278h.
 u16 vehicle_port_base(u8 vehicle_port);
 
 // Data register 0, control register 0Fh at the port of the vehicle_port

@@ -21,6 +21,26 @@ std::string filename(const Context& cx) {
 
 }  // namespace
 
+FileResult report_failure(Context& cx) {
+    if (cx.st.status == kStatusOk) return FileResult::kOk;
+    if (abandoned(cx)) return FileResult::kAbandoned;
+    report_error(cx);
+    return FileResult::kShown;
+}
+
+FileResult reported(Context& cx, u8 (*service)(Context& cx)) {
+    service(cx);
+    return report_failure(cx);
+}
+
+u8 quietly(Context& cx, u8 (*service)(Context& cx)) {
+    const u8 kept = cx.st.status;
+    cx.st.status = kStatusOk;
+    const u8 outcome = service(cx);
+    cx.st.status = kept;
+    return outcome;
+}
+
 bool settle_dos_call(Context& cx, int result) {
     if (abandoned(cx)) return false;
     if (result != platform::dos_error::kOk) {
@@ -171,6 +191,12 @@ u8 file_close(Context& cx) {
     return cx.st.status;
 }
 
+u8 file_delete(Context& cx) {
+    cx.st.status = kStatusOk;
+    settle_dos_call(cx, cx.pf.dos.remove(filename(cx)));
+    return cx.st.status;
+}
+
 u8 with_tools_directory(Context& cx, const std::function<void(Context&)>& action) {
     auto& st = cx.st;
     std::string tools(st.start_dir.data());
@@ -189,21 +215,14 @@ u8 with_tools_directory(Context& cx, const std::function<void(Context&)>& action
 }
 
 u8 read_whole_file(Context& cx) {
-    auto& st = cx.st;
-    if (file_open(cx) != kStatusOk) {
-        if (!abandoned(cx)) report_error(cx);
-        return st.status;
+    if (reported(cx, file_open) != FileResult::kOk) return cx.st.status;
+    if (reported(cx, file_read_block) != FileResult::kOk) {
+        // No file stays open behind the shown error.
+        quietly(cx, file_close);
+        return cx.st.status;
     }
-    if (file_read_block(cx) != kStatusOk) {
-        if (!abandoned(cx)) report_error(cx);
-        // Close quietly so that no file stays open behind the shown error.
-        const u8 outcome = st.status;
-        file_close(cx);
-        st.status = outcome;
-        return st.status;
-    }
-    if (file_close(cx) != kStatusOk && !abandoned(cx)) report_error(cx);
-    return st.status;
+    reported(cx, file_close);
+    return cx.st.status;
 }
 
 }  // namespace korvex

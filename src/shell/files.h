@@ -14,6 +14,23 @@ namespace korvex {
 
 inline constexpr const char* kToolsDirectory = "GM_TOOLS";
 
+// What one file step came to. Both failures leave status FFh, so a caller
+// unwinds without a further message.
+enum class FileResult : u8 {
+    kOk,         // done
+    kShown,      // failed, and the error has been shown
+    kAbandoned,  // the user chose Abort in the device-error dialog
+};
+
+// The result of the step that left status: an error number is shown now.
+FileResult report_failure(Context& cx);
+// Runs a service below and shows its failure at once.
+FileResult reported(Context& cx, u8 (*service)(Context& cx));
+// Runs a service and puts status back as it stood: for closing and tidying up
+// on a path that already carries an outcome. Returns the service's own status
+// (0, FFh or the DOS error), unreported.
+u8 quietly(Context& cx, u8 (*service)(Context& cx));
+
 // Settles a DOS call made directly: stores its error in status unless the call
 // was abandoned in the device-error dialog; true when it succeeded.
 bool settle_dos_call(Context& cx, int result);
@@ -60,6 +77,8 @@ u8 file_read_block(Context& cx);
 // stores nothing is error 62. Does not reset status first.
 u8 file_write_block(Context& cx);
 u8 file_close(Context& cx);
+// Deletes current_filename.
+u8 file_delete(Context& cx);
 
 // Runs the action inside GM_TOOLS of the start directory and always returns to
 // start_dir; the result is the action's status, or 0xFF when GM_TOOLS could

@@ -7,10 +7,10 @@
 
 #include "config/configuration.h"
 #include "config/options.h"
+#include "files/information_viewer.h"
 #include "link/idle_port.h"
 #include "shell/errors.h"
 #include "shell/files.h"
-#include "shell/pending_commands.h"
 #include "shell/screen.h"
 #include "shell/service_mode.h"
 
@@ -95,7 +95,7 @@ void start_menu_loop(Context& cx) {
         u8 result = kStatusOk;
         switch (key.ch) {
             case '1':
-                result = pending::show_information_file(cx);
+                result = show_information_file(cx);
                 break;
             case '2':
                 result = run_service_mode(cx);

@@ -8,16 +8,6 @@
 
 namespace korvex {
 
-struct Context;
-
-// Hooks of the link work into the data screen, installed by it:
-// frame_store runs first in every show_frame (the capture store step);
-// code_trigger runs for every current code a shown frame carries (the
-// trouble-code capture trigger); code_erase is the trouble-code command's Erase.
-using FrameHook = void (*)(Context& cx);
-using CodeTrigger = void (*)(Context& cx);
-using EraseHandler = u8 (*)(Context& cx);
-
 inline constexpr std::size_t kMaxCodes = 25;
 
 struct VehicleState {
@@ -42,7 +32,6 @@ struct VehicleState {
     std::array<u8, 3> marked_slots{};  // slots whose names blink; none while the first is 0
     u8 translation_mode = 0;           // every slot counts as shown and is recorded below
     u8 translation_slot = 0;
-    FrameHook frame_store = nullptr;
 
     // Trouble codes of the frame shown last, in frame order.
     std::array<u8, kMaxCodes> current_codes{};
@@ -50,8 +39,6 @@ struct VehicleState {
     std::array<u8, kMaxCodes> history_codes{};
     u8 history_code_count = 0;
     u8 codes_present = 0;
-    CodeTrigger code_trigger = nullptr;
-    EraseHandler code_erase = nullptr;
 };
 
 }  // namespace korvex

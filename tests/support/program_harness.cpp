@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/graphics/pc_font.h"
+#include "platform/graphics/png_writer.h"
 #include "platform/headless/headless_video.h"
 #include "platform/headless/screen_text.h"
 #include "platform/headless/script_keyboard.h"
@@ -16,6 +18,29 @@ namespace fs = std::filesystem;
 namespace korvex::test {
 
 namespace {
+
+// The script's keys, with the test's hook run before each reaches the program.
+class HookedKeyboard : public platform::Keyboard {
+  public:
+    HookedKeyboard(platform::Keyboard& inner, ProgramState& st, const ProgramRun::KeyHook& hook)
+        : inner_(inner), st_(st), hook_(hook) {}
+    platform::Key read_key() override {
+        const platform::Key k = inner_.read_key();
+        if (hook_) hook_(st_, k);
+        return k;
+    }
+    bool key_available() override { return inner_.key_available(); }
+
+  private:
+    platform::Keyboard& inner_;
+    ProgramState& st_;
+    const ProgramRun::KeyHook& hook_;
+};
+
+const platform::PcFonts& pc_fonts() {
+    static const platform::PcFonts fonts = platform::load_pc_fonts();
+    return fonts;
+}
 
 ScreenRows rows_of(const platform::ScreenCells& cells) {
     ScreenRows rows;
@@ -78,6 +103,9 @@ ProgramRun::ProgramRun() {
         throw std::runtime_error("cannot make a temporary start directory");
     dir_ = fs::canonical(tmpl).string();
     set_clock({2003, 3, 7, 5}, {12, 0, 0, 0});
+    graphics_.set_can_show(platform::Adapter::kEga);
+    graphics_.set_fonts(pc_fonts().font8, pc_fonts().font14);
+    graphics_.set_png_encoder(platform::encode_png);
 }
 
 ProgramRun::~ProgramRun() {
@@ -177,8 +205,13 @@ ProgramResult ProgramRun::run_entry(const Entry& entry, std::string_view key_scr
         platform::PosixDosOptions options = dos_options_;
         options.start_dir = dir_;
         platform::PosixDos dos(options);
-        platform::Platform pf{video, keys, machine, dos};
         state_ = std::make_unique<ProgramState>();
+        HookedKeyboard hooked(keys, *state_, key_hook_);
+        keys.set_dump_hook([&] {
+            if (graphics_.in_graphics()) result.pictures.push_back(graphics_.picture());
+        });
+        graphics_.set_mode(0x03);
+        platform::Platform pf{video, hooked, machine, dos, graphics_};
         Context cx{*state_, pf};
         try {
             entry(cx, command_tail);

@@ -141,10 +141,9 @@ TEST_F(DataScreen, HistoryCodeAloneRaisesTheNotice) {
 
 TEST_F(DataScreen, CodesInFrameOrderAndTheTrigger) {
     load(false);
-    int fired = 0;
-    static int* counter = nullptr;
-    counter = &fired;
-    b.st.code_trigger = [](Context&) { ++*counter; };
+    // A link runs with the trigger source "T-Code or Space Bar".
+    b.st.link_active = 1;
+    b.st.trigger_source = 1;
     b.st.current_frame[5] = 0xF0;  // codes 5..8
     b.st.current_frame[6] = 0x03;  // codes 9, 10
     b.st.fields[b.st.frame_layout[5].first_field + 4].name_index =
@@ -153,7 +152,8 @@ TEST_F(DataScreen, CodesInFrameOrderAndTheTrigger) {
     ASSERT_EQ(b.st.current_code_count, 5);
     const u8 expected[] = {6, 7, 8, 9, 10};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(b.st.current_codes[i], expected[i]);
-    EXPECT_EQ(fired, 5);
+    EXPECT_EQ(b.st.capturing, 1);
+    EXPECT_EQ(at(24, 16, 17), "Capturing data   ");
 }
 
 TEST_F(DataScreen, TraceHeader) {
