@@ -67,11 +67,8 @@ TEST(CaptureStore, SteppingWalksTheCaptureOrderBothWays) {
         u16 w;
         std::vector<u16> older;  // from R-1 down to the oldest frame
     } rows[] = {
-        {0, {7, 6, 5, 4, 3, 2, 1, 0}},
-        {4, {7, 6, 5, 4, 3, 2, 1, 0}},
-        {2, {7, 6, 5, 4, 1, 0, 3, 2}},
-        {1, {7, 6, 5, 4, 0, 3, 2, 1}},
-        {3, {7, 6, 5, 4, 2, 1, 0, 3}},
+        {0, {7, 6, 5, 4, 3, 2, 1, 0}}, {4, {7, 6, 5, 4, 3, 2, 1, 0}}, {2, {7, 6, 5, 4, 1, 0, 3, 2}},
+        {1, {7, 6, 5, 4, 0, 3, 2, 1}}, {3, {7, 6, 5, 4, 2, 1, 0, 3}},
     };
     for (const Row& r : rows) {
         std::vector<u16> seen{R - 1};
