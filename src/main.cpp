@@ -118,28 +118,6 @@ bool prepare(const platform::StartDirectory& start) {
     return true;
 }
 
-// The whole key script, or why not (a folder, a file that cannot be read).
-std::string read_key_script(const std::string& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    struct stat sb {};
-    std::string problem;
-    if (::fstat(fd, &sb) != 0)
-        problem = std::strerror(errno);
-    else if (S_ISDIR(sb.st_mode))
-        problem = "it is a folder";
-    char buffer[4096];
-    while (problem.empty()) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) problem = std::strerror(errno);
-        if (n <= 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return problem;
-}
-
 platform::Adapter adapter_of(const std::string& name) {
     return name == "cga"    ? platform::Adapter::kCga
            : name == "none" ? platform::Adapter::kNone
@@ -175,6 +153,28 @@ void dump_picture(const platform::Graphics& g, const std::string& dump_file, int
     if (!out) std::cerr << "korvex: the picture " << name << " could not be written\n";
 }
 
+// The whole key script, or why not (a folder, a file that cannot be read).
+std::string read_key_script(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat sb {};
+    std::string problem;
+    if (::fstat(fd, &sb) != 0)
+        problem = std::strerror(errno);
+    else if (S_ISDIR(sb.st_mode))
+        problem = "it is a folder";
+    char buffer[4096];
+    while (problem.empty()) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) problem = std::strerror(errno);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return problem;
+}
+
 bool is_directory(const std::string& path) {
     struct stat sb {};
     return ::stat(path.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
@@ -184,7 +184,7 @@ bool is_directory(const std::string& path) {
 std::uint16_t configured_vehicle_port() {
     constexpr std::uint16_t kBases[3] = {platform::port::kLpt1, platform::port::kLpt2,
                                          platform::port::kLpt3};
-    std::ifstream in(start_directory().path + "/GM_TOOLS/GMDFLT.DAT", std::ios::binary);
+    std::ifstream in("GM_TOOLS/GMDFLT.DAT", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() < cfg::kSize || bytes.compare(0, 10, "GMDFLT.DAT") != 0)
         return platform::port::kLpt2;
@@ -266,15 +266,8 @@ int run(const host::CommandLine& cl) {
                             std::strerror(errno));
         }
         platform::HeadlessVideo video;
-        platform::ScriptKeyboard* dumps = nullptr;  // counts the beeps for its dumps
-        ProgramMachine machine(
-            *base,
-            [&dumps] {
-                if (dumps) dumps->note_beep();
-            },
-            paragraphs);
+        ProgramMachine machine(*base, nullptr, paragraphs);
         platform::ScriptKeyboard keys(std::move(script.steps), video, machine);
-        dumps = &keys;
         keys.set_dump_file(cl.dump_file);
         int pictures = 0;
         keys.set_dump_hook([&] { dump_picture(*graphics, cl.dump_file, pictures); });

@@ -32,6 +32,8 @@ class SdlGraphics : public Graphics {
     bool poll_key(Key& key);
     // Waits up to ms for an event of the window.
     void wait(int ms);
+    // The open window, for a screenshot; nullptr when closed.
+    SDL_Window* window() const { return window_; }
 
   protected:
     void mode_changed() override;

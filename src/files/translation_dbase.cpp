@@ -146,11 +146,7 @@ u8 write_dbase_records(Context& cx, u32 count) {
     auto& st = cx.st;
     const u8 m = dbase_slot_count(st);
     const std::size_t record_length = kDbaseFieldWidth * (m + 2u) + 1;
-    const FrameHook store = st.frame_store;
-    const CodeTrigger trigger = st.code_trigger;
-    // The pass formats fields only: nothing is stored or triggered.
-    st.frame_store = nullptr;
-    st.code_trigger = nullptr;
+    // No link runs, so showing a record neither stores nor triggers a capture.
     st.units_drawn = 1;
     {
         const u8 saved = st.quiet;
@@ -177,8 +173,6 @@ u8 write_dbase_records(Context& cx, u32 count) {
         put_frame_number(st.io_block.data() + 1 + kDbaseFieldWidth * (m + 1u), number);
         if (!write_block(cx, record_length)) break;
     }
-    st.frame_store = store;
-    st.code_trigger = trigger;
     return st.status;
 }
 

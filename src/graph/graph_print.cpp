@@ -151,8 +151,9 @@ std::string clock_text(u8 hour, u8 minute) {
 void stamp_date_time(Context& cx) {
     const platform::DosTime t = cx.pf.dos.time();
     graph_text(cx, 24, 57, std::string(23, ' ').c_str(), graph_colour::kLabel);
-    graph_text(cx, 24, 61, cx.st.today_date.data(), graph_colour::kNumber);
-    graph_text(cx, 24, 73, clock_text(t.hour, t.minute).c_str(), graph_colour::kNumber);
+    // In an odd colour, so that the CGA shows (and prints) it too.
+    graph_text(cx, 24, 61, cx.st.today_date.data(), graph_colour::kLabel);
+    graph_text(cx, 24, 73, clock_text(t.hour, t.minute).c_str(), graph_colour::kLabel);
 }
 
 void reset_parallel_ports(Context& cx) {

@@ -206,6 +206,7 @@ bool graph_key(Context& cx, u8 scan) {
             break;
         case sc::kF1:
             print_graph(cx);
+            show_text_note(cx);
             break;
         case kScanS:
             if (!save_graph_picture(cx)) beep(cx);

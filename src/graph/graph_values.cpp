@@ -30,23 +30,38 @@ void copy_text(ValueText& out, const char* from, std::size_t count) {
     out[i] = '\0';
 }
 
-// Runs the bit formatters with the report line as target, so that the state
-// text they write can be read back; the last text written stands.
-void run_bits_with_text(Context& cx, const GraphPanel& panel, u8 raw, ValueText& text) {
+void run_formatters(Context& cx, const GraphPanel& panel, u8 raw) {
+    if (panel.bit_count == 0) {
+        panel.formatters[0](cx, raw, 0, panel.byte_index);
+        return;
+    }
+    for (int i = 0; i < panel.bit_count; ++i)
+        panel.formatters[i](cx, static_cast<u8>((raw >> panel.bits[i]) & 1), 0, panel.byte_index);
+}
+
+// Runs the formatters with the report line as target and the units counted
+// as drawn, so that the text they write is the display text alone; for a
+// pair of bits the last text written stands.
+void run_with_text(Context& cx, const GraphPanel& panel, u8 raw, ValueText& text) {
     auto& st = cx.st;
     const u8 saved_quiet = st.quiet;
+    const u8 saved_units = st.units_drawn;
     const u16 saved_pos = st.report_pos;
     const std::size_t mark = st.io_block.size() - kTextScratch;
     text[0] = '\0';
     st.quiet = kQuietReport;
-    for (int i = 0; i < panel.bit_count; ++i) {
+    st.units_drawn = 1;
+    const int calls = panel.bit_count == 0 ? 1 : panel.bit_count;
+    for (int i = 0; i < calls; ++i) {
         st.report_pos = static_cast<u16>(mark);
-        panel.formatters[i](cx, static_cast<u8>((raw >> panel.bits[i]) & 1), 0, panel.byte_index);
+        const u8 input = panel.bit_count == 0 ? raw : static_cast<u8>((raw >> panel.bits[i]) & 1);
+        panel.formatters[i](cx, input, 0, panel.byte_index);
         if (st.report_pos > mark)
             copy_text(text, reinterpret_cast<const char*>(&st.io_block[mark]),
                       st.report_pos - mark);
     }
     st.quiet = saved_quiet;
+    st.units_drawn = saved_units;
     st.report_pos = saved_pos;
 }
 
@@ -99,31 +114,14 @@ i32 field_value(Context& cx, const GraphPanel& panel, u16 n, ValueText* text) {
     auto& st = cx.st;
     load_frame(st, n);
     const u8 raw = st.current_frame[panel.byte_index];
+    // Only the signed forms write a sign.
     st.value_text[0] = ' ';
-    if (panel.bit_count == 0) {
-        panel.formatters[0](cx, raw, 0, panel.byte_index);
-        const bool negative = st.value_text[0] == '-';
-        if (text) {
-            const char* digits = st.value_text.data() + 1;
-            std::size_t len = 0;
-            while (len + 1 < st.value_text.size() && digits[len] != '$' && digits[len] != '\0')
-                ++len;
-            ValueText& out = *text;
-            std::size_t o = 0;
-            if (negative) out[o++] = '-';
-            for (std::size_t i = 0; i < len && o + 1 < out.size(); ++i) out[o++] = digits[i];
-            out[o] = '\0';
-        }
-        return negative ? -static_cast<i32>(st.last_value) : static_cast<i32>(st.last_value);
-    }
-    if (text) {
-        run_bits_with_text(cx, panel, raw, *text);
-    } else {
-        for (int i = 0; i < panel.bit_count; ++i)
-            panel.formatters[i](cx, static_cast<u8>((raw >> panel.bits[i]) & 1), 0,
-                                panel.byte_index);
-    }
-    return static_cast<i32>(st.last_value);
+    if (text)
+        run_with_text(cx, panel, raw, *text);
+    else
+        run_formatters(cx, panel, raw);
+    const bool negative = panel.bit_count == 0 && st.value_text[0] == '-';
+    return negative ? -static_cast<i32>(st.last_value) : static_cast<i32>(st.last_value);
 }
 
 void search_range(Context& cx, GraphPanel& panel, int panel_height) {

@@ -70,7 +70,7 @@ u8 read_master_image(Context& cx, const std::string& identifier) {
     // Closed on every path, also after an abandoned read.
     const u8 closed = quietly(cx, file_close);
     if (result == kStatusOk) result = closed;
-    st.master_image_length = static_cast<u16>(total);
+    st.master_image_length = static_cast<u32>(total);
     st.status = result;
     report_failure(cx);
     set_current_filename(cx, wanted);

@@ -12,7 +12,7 @@
 namespace korvex::test {
 
 // The default VIN confirmed: GM6TBI1 (8-byte frames, no DERM) under the main menu.
-inline const std::string kToMainMenu = std::string(kToVinEntry) + "key Enter\nkey y\n";
+inline const std::string kToMainMenu = std::string(kToVinEntry) + "key Enter\nkey Enter\n";
 
 // Disk from the main menu, the keys, Exit from the disk screen, then leave.
 inline std::string from_disk(const std::string& keys) {

@@ -19,7 +19,7 @@ inline constexpr u16 kFrameLength = 8;
 inline constexpr u8 kGraphScan = 0x22;  // the main menu's G
 
 // The default VIN, confirmed: the main menu of GM6TBI1.
-inline const std::string kToMainMenu = std::string(kToVinEntry) + "key Enter\nkey y\n";
+inline const std::string kToMainMenu = std::string(kToVinEntry) + "key Enter\nkey Enter\n";
 // Graph, the first field (Engine Speed), the second (Closed Loop Status), F1.
 inline const std::string kGraphTwoFields = "key g\nkey Enter\nkey Down\nkey Enter\nkey F1\n";
 
@@ -50,10 +50,18 @@ inline u8 sawtooth(int byte, int n) {
     }
 }
 
+// Runs the action when Graph is chosen on the main menu.
+inline void on_graph(ProgramRun& run, std::function<void(Context&)> action) {
+    run.set_key_hook([=](Context& cx, const platform::Key& k) {
+        if (k.scan != kGraphScan || cx.st.graph_field_count != 0 || cx.st.command_running) return;
+        action(cx);
+    });
+}
+
 inline void fill_on_graph(ProgramRun& run, u16 record_length, FrameBytes bytes = sawtooth,
                           std::function<void(ProgramState&)> more = nullptr) {
-    run.set_key_hook([=](ProgramState& st, const platform::Key& k) {
-        if (k.scan != kGraphScan || st.graph_field_count != 0 || st.command_running) return;
+    on_graph(run, [=](Context& cx) {
+        ProgramState& st = cx.st;
         fill_capture(st, record_length, bytes);
         if (more) more(st);
     });

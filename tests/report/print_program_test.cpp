@@ -14,7 +14,8 @@ TEST(PrintProgram, MainMenuPrintSendsTheReportOfTheShownFrame) {
     test::ProgramRun run;
     if (!run.put_shipped_tools()) GTEST_SKIP() << "the build has no GM_TOOLS";
     const auto r = run.run(
-        "key Enter\nkey 2\nkey Enter\nkey y\nkey p\ndump\nkey g\nwait 1\nkey e\ndump\nkey e\nkey "
+        "key Enter\nkey 2\nkey Enter\nkey Enter\nkey p\ndump\nkey g\nwait 1\nkey e\ndump\nkey "
+        "e\nkey "
         "3\n");
     ASSERT_EQ(r.exit_code, 0);
     ASSERT_GE(r.dumps.size(), 2u);

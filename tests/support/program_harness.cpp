@@ -22,19 +22,20 @@ namespace {
 // The script's keys, with the test's hook run before each reaches the program.
 class HookedKeyboard : public platform::Keyboard {
   public:
-    HookedKeyboard(platform::Keyboard& inner, ProgramState& st, const ProgramRun::KeyHook& hook)
-        : inner_(inner), st_(st), hook_(hook) {}
+    HookedKeyboard(platform::Keyboard& inner, const ProgramRun::KeyHook& hook)
+        : inner_(inner), hook_(hook) {}
+    void set_context(Context& cx) { cx_ = &cx; }
     platform::Key read_key() override {
         const platform::Key k = inner_.read_key();
-        if (hook_) hook_(st_, k);
+        if (hook_ && cx_) hook_(*cx_, k);
         return k;
     }
     bool key_available() override { return inner_.key_available(); }
 
   private:
     platform::Keyboard& inner_;
-    ProgramState& st_;
     const ProgramRun::KeyHook& hook_;
+    Context* cx_ = nullptr;
 };
 
 const platform::PcFonts& pc_fonts() {
@@ -206,13 +207,16 @@ ProgramResult ProgramRun::run_entry(const Entry& entry, std::string_view key_scr
         options.start_dir = dir_;
         platform::PosixDos dos(options);
         state_ = std::make_unique<ProgramState>();
-        HookedKeyboard hooked(keys, *state_, key_hook_);
+        HookedKeyboard hooked(keys, key_hook_);
+        platform::Graphics& graphics = *graphics_in_use_;
         keys.set_dump_hook([&] {
-            if (graphics_.in_graphics()) result.pictures.push_back(graphics_.picture());
+            if (graphics.in_graphics()) result.pictures.push_back(graphics.picture());
         });
-        graphics_.set_mode(0x03);
-        platform::Platform pf{video, hooked, machine, dos, graphics_};
+        graphics.set_mode(0x03);
+        auto wrapped = keyboard_wrap_ ? keyboard_wrap_(hooked) : nullptr;
+        platform::Platform pf{video, wrapped ? *wrapped : hooked, machine, dos, graphics};
         Context cx{*state_, pf};
+        hooked.set_context(cx);
         try {
             entry(cx, command_tail);
         } catch (const platform::ProgramTerminated& t) {

@@ -92,10 +92,16 @@ class ProgramRun {
     // The graphics of the next runs: a framebuffer with the PC fonts and the
     // PNG writer that shows an EGA (set_can_show chooses another adapter).
     platform::Graphics& graphics() { return graphics_; }
-    // Called with the program's state just before each scripted key reaches
-    // it, e.g. to fill the capture memory before Graph.
-    using KeyHook = std::function<void(ProgramState&, const platform::Key&)>;
+    // Called with the program's context just before each scripted key
+    // reaches it, e.g. to fill the capture memory before Graph.
+    using KeyHook = std::function<void(Context&, const platform::Key&)>;
     void set_key_hook(KeyHook hook) { key_hook_ = std::move(hook); }
+    // Another graphics backend for the next runs (a window), and a keyboard
+    // put over the script's (the window's keys).
+    void use_graphics(platform::Graphics& g) { graphics_in_use_ = &g; }
+    using KeyboardWrap =
+        std::function<std::unique_ptr<platform::Keyboard>(platform::Keyboard& script)>;
+    void wrap_keyboard(KeyboardWrap wrap) { keyboard_wrap_ = std::move(wrap); }
 
     // Runs korvex::program_main with the key script and the command tail.
     ProgramResult run(std::string_view key_script, const std::string& command_tail = "");
@@ -116,7 +122,9 @@ class ProgramRun {
     platform::PosixDosOptions dos_options_;
     std::unique_ptr<ProgramState> state_;
     platform::Graphics graphics_;
+    platform::Graphics* graphics_in_use_ = &graphics_;
     KeyHook key_hook_;
+    KeyboardWrap keyboard_wrap_;
 };
 
 }  // namespace korvex::test

@@ -9,7 +9,7 @@
   bit and value the document describes.
 
 Prints one line per disagreement and exits 1 when there is any.
-usage: check_documents.py SOURCE_DIR DOCUMENT_DIR"""
+usage: check_documents.py SOURCE_DIR DOCUMENT_DIR [messages,codes,claims]"""
 import os, re, sys
 
 # Request identifier and length of each message set, and the reply identifier and
@@ -173,6 +173,7 @@ def check_claims(s, lines, problems):
 
 def main():
     src, docs = sys.argv[1], sys.argv[2]
+    only = set(sys.argv[3].split(',')) if len(sys.argv) > 3 else {'messages', 'codes', 'claims'}
     texts = code_texts(src)
     problems = []
     systems = os.path.join(src, 'data', 'systems')
@@ -184,9 +185,9 @@ def main():
         lines = document_lines(docs, s['stream'])
         if lines is None:
             problems.append('%s: no document %s' % (s['path'], s['stream'])); continue
-        check_messages(s, lines, problems)
-        check_codes(s, lines, texts, problems)
-        check_claims(s, lines, problems)
+        if 'messages' in only: check_messages(s, lines, problems)
+        if 'codes' in only: check_codes(s, lines, texts, problems)
+        if 'claims' in only: check_claims(s, lines, problems)
     for p in problems: print(p)
     return 1 if problems else 0
 

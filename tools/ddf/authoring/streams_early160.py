@@ -193,3 +193,15 @@ ship('A040', 'TBI7', 'JKLMNP', A040, link=1, modes=3, frame=20,
           'Left out: mode word 2 bit 1 (ESC ready for the second PE), MWAF1 bit 0 (open-loop\n'
           'idle closed-loop flag) and bit 5 (old high gear flag; word 17 shows the high-gear\n'
           'input): no field name.')
+
+# DATA STREAM A35: 2.8 L TBI (LL2) trucks of 1986-87, pin E: the A40 list with the
+# power steering cramp input on word 17 bit 6.
+A035 = list(A040)
+A035[16] = B({0: (1, 12), 1: (1, 10), 2: (2, 79), 3: (1, 68), 4: (3, 59), 5: (1, 3), 6: (2, 60), 7: (4, 7)})
+ship('A035', 'TBI8', 'GH', A035, link=1, modes=2, frame=20,
+     note='DATA STREAM A35, 160 baud, pin E, open, 10K and shorted modes.\n'
+          'The cool flag of mode word 2 (high coolant added to the IAC) shows as High\n'
+          'Temp/Fast Idle Request.\n'
+          'Left out: mode word 2 bit 1 (ESC ready for the second PE), MWAF1 bit 0 (open-loop\n'
+          'idle closed-loop flag) and bit 5 (old high gear flag; word 17 shows the high-gear\n'
+          'input): no field name.')
