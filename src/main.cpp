@@ -266,8 +266,15 @@ int run(const host::CommandLine& cl) {
                             std::strerror(errno));
         }
         platform::HeadlessVideo video;
-        ProgramMachine machine(*base, nullptr, paragraphs);
+        platform::ScriptKeyboard* dumps = nullptr;  // counts the beeps for its dumps
+        ProgramMachine machine(
+            *base,
+            [&dumps] {
+                if (dumps) dumps->note_beep();
+            },
+            paragraphs);
         platform::ScriptKeyboard keys(std::move(script.steps), video, machine);
+        dumps = &keys;
         keys.set_dump_file(cl.dump_file);
         int pictures = 0;
         keys.set_dump_hook([&] { dump_picture(*graphics, cl.dump_file, pictures); });
