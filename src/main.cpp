@@ -333,9 +333,14 @@ int main(int argc, char** argv) {
                   << "\n\nSimulated vehicles:\n";
         for (const auto& name : vehicles::simulated_vehicle_names()) {
             std::string vin = vehicles::simulated_vehicle_vin(name);
-            if (vin.empty()) vin = "(no VIN)";
-            std::cout << "  " << name << "  " << vehicles::describe_simulated_vehicle(name)
-                      << "  VIN " << vin << "\n";
+            if (vin.empty())
+                vin = "no VIN selects its system";
+            else if (vin.back() == '*')
+                vin = "VIN " + vin.substr(0, vin.size() - 1) + " (one engine of its choice)";
+            else
+                vin = "VIN " + vin;
+            std::cout << "  " << name << "  " << vehicles::describe_simulated_vehicle(name) << "  "
+                      << vin << "\n";
         }
         return 0;
     }
