@@ -3,7 +3,9 @@
 # As root it runs apt-get; otherwise it prints the exact command and stops.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-14-dev tmux)
+          libbenchmark-dev clang clang-format libclang-rt-14-dev tmux
+          libsdl2-dev libpng-dev zlib1g-dev console-setup-linux xvfb xauth
+          python3 python3-dbfread shapelib)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -18,6 +18,9 @@ inline constexpr std::uint16_t kA028PromId = 0x0E6C;
 inline constexpr std::uint16_t kA138PromId = 0x5B08;
 inline constexpr std::uint16_t kA172PromId = 0x4A21;
 inline constexpr std::uint16_t kA217PromId = 0x1FC7;  // as in the captured 1994 truck
+inline constexpr std::uint16_t kA207PromId = 0x6E31;
+inline constexpr std::uint16_t kA095PromId = 0x2B90;
+inline constexpr std::uint16_t kA112PromId = 0x3C05;
 
 // DATA STREAM A1 (160 baud).
 extern const Stream160Profile kA001;
@@ -59,6 +62,27 @@ std::unique_ptr<Bus8192> make_a258(std::uint64_t seed);
 std::unique_ptr<Bus8192> make_a274(std::uint64_t seed);
 // DATA STREAM A125: the air-bag module (FA) alone on the line.
 std::unique_ptr<Bus8192> make_a125(std::uint64_t seed);
+
+// Plain polls F4 57 01 00 B4 on a masterless line: A207 (reply F4 99 01, 67
+// bytes), A95 (F4 86 01, 48 bytes), A112 (F4 96 01, 64 bytes); and A126,
+// polled with F4 56 01 B5 without a heartbeat (F4 7E 01, 40 bytes).
+std::unique_ptr<Bus8192> make_a207(std::uint64_t seed);
+std::unique_ptr<Bus8192> make_a095(std::uint64_t seed);
+std::unique_ptr<Bus8192> make_a112(std::uint64_t seed);
+std::unique_ptr<Bus8192> make_a126(std::uint64_t seed);
+// Built from the dialogues alone (no stream document). Sets 4, 6 and 8: the
+// body computer F1 masters the line (heartbeat F0 56 F1 C9) until silenced
+// with F1 56 08 B1; behind it the ECM F4 (set 4: reply F4 92 01 with A274's
+// data; set 6: F4 86 01 with A95's, after the extra commands F1 57 07 id,
+// whose reply of module `odd_extra` (0-4) comes with a length one too long)
+// or the air-bag module FA (set 8). Set 11: heartbeat F0 56 00 BA, the
+// announcement F0 59 01 01 00 00 B5 answered by 4F 74 and 31 bytes (4F 73 and
+// 30 with `odd_length`). Set 15: the ECM sends 44 69 and A1's 20 bytes by itself.
+std::unique_ptr<Bus8192> make_set4(std::uint64_t seed);
+std::unique_ptr<Bus8192> make_set6(std::uint64_t seed, int odd_extra = -1);
+std::unique_ptr<Bus8192> make_set8(std::uint64_t seed);
+std::unique_ptr<Bus8192> make_set11(std::uint64_t seed, bool odd_length = false);
+std::unique_ptr<Bus8192> make_set15(std::uint64_t seed);
 
 // The air-bag module of A125 for any bus: poll FA 57 01 00 AE, clear FA 56 0A A6.
 std::unique_ptr<BusModule> make_air_bag_module(Bus8192& bus);

@@ -37,7 +37,8 @@ class SimulatedPc : public sim::VirtualPc {
 const std::vector<std::string>& simulated_vehicle_names();
 // A short description of each, for a help text.
 std::string describe_simulated_vehicle(const std::string& name);
-// A VIN that selects the vehicle's system from the shipped GM_TOOLS; empty when none is known.
+// A VIN that selects the vehicle's system ("*" at its end: one engine of the
+// VIN's choice list), or "" when no shipped system uses its dialogue.
 std::string simulated_vehicle_vin(const std::string& name);
 
 // The bench for the named vehicle (any case); null when the name is unknown.

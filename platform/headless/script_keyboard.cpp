@@ -80,6 +80,7 @@ void ScriptKeyboard::final_dump() {
 
 void ScriptKeyboard::dump() {
     dumps_.push_back(video_.cells());
+    if (dump_hook_) dump_hook_();
     if (dump_path_.empty()) return;
     std::ofstream out(dump_path_, std::ios::binary | std::ios::app);
     out << dump_text(dumps_.back());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class ScriptKeyboard : public Keyboard {
 
     // Each dump is also appended to this file (none when empty).
     void set_dump_file(std::string path) { dump_path_ = std::move(path); }
+    // Runs after every dump (the graph picture is taken beside the screen).
+    void set_dump_hook(std::function<void()> hook) { dump_hook_ = std::move(hook); }
 
     Key read_key() override;
     bool key_available() override;
@@ -62,6 +65,7 @@ class ScriptKeyboard : public Keyboard {
     bool dump_file_ok_ = true;
     bool final_done_ = false;
     std::vector<ScreenCells> dumps_;
+    std::function<void()> dump_hook_;
 };
 
 }  // namespace korvex::platform

@@ -100,11 +100,26 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
                 return fail(
                     "--parport needs LPTn=/dev/parportM, e.g. --parport LPT2=/dev/parport0");
             c.parports[kLptPorts[key[3] - '1']] = target;
+        } else if (name == "--probe-port") {
+            c.probe_port = true;
+            std::string port = has_inline ? inline_value : "";
+            if (!has_inline && i + 1 < args.size() && upper(args[i + 1]).rfind("LPT", 0) == 0)
+                port = args[++i];
+            if (!port.empty()) {
+                if (upper(port).size() != 4 || upper(port).rfind("LPT", 0) != 0 || port[3] < '1' ||
+                    port[3] > '3')
+                    return fail("--probe-port takes LPT1, LPT2 or LPT3");
+                c.probe_base = kLptPorts[port[3] - '1'];
+            }
         } else if (name == "--serial") {
             if (!value(v) || !split_pair(v, key, target) || upper(key).size() != 4 ||
                 upper(key).rfind("COM", 0) != 0 || key[3] < '1' || key[3] > '2')
                 return fail("--serial needs COMn=/dev/ttySx, e.g. --serial COM1=/dev/ttyS0");
             c.serials[key[3] - '0'] = target;
+        } else if (name == "--adapter") {
+            if (!value(v) || (v != "ega" && v != "cga" && v != "none"))
+                return fail("--adapter needs ega, cga or none");
+            c.adapter = v;
         } else {
             return fail("unknown option " + name + " (see --help)");
         }
@@ -120,7 +135,9 @@ std::string usage_text() {
     return "Usage: korvex [/A] [/P] [/F] [/C] [/D] [/N] [/T] [options]\n"
            "\n"
            "The DOS switches (in any case, /AP = /A /P) are passed to the program.\n"
-           "The start directory is the current directory; GM_TOOLS must be in it.\n"
+           "The start directory is the current directory when it holds GM_TOOLS; otherwise\n"
+           "$XDG_DATA_HOME/korvex (~/.local/share/korvex), filled from the installed data on\n"
+           "first use.\n"
            "\n"
            "Options:\n"
            "  --drive X=DIR           drive letter X: is the directory DIR (C: is / unless given)\n"
@@ -136,10 +153,19 @@ std::string usage_text() {
            "a001)\n"
            "  --parport LPTn=DEV      the parallel port LPTn is the Linux ppdev device DEV\n"
            "                          (e.g. --parport LPT2=/dev/parport0) for the real cable;\n"
-           "                          without it LPT2 (378h) is /dev/parport0 when present\n"
+           "                          without it the kernel's port at that address, or for\n"
+           "                          LPT2 (378h) /dev/parport0 when present\n"
            "  --serial COMn=DEV       the modem lines of COMn (remote capture button) are DEV\n"
+           "  --probe-port [LPTn]     test whether this PC can link through the port (by default\n"
+           "                          the vehicle port of GM_TOOLS/GMDFLT.DAT, else LPT2): the\n"
+           "                          claim, the cost of a status read, the timing of samples\n"
+           "                          and pattern ticks, and a verdict for each line speed\n"
+           "  --adapter ega|cga|none  the graphics adapter the graph finds (default ega): a "
+           "window\n"
+           "                          when a display is reachable, else GRAPHnnn.PNG files\n"
            "  --headless --keys FILE  run without a terminal, keys from the key script FILE\n"
-           "  --dump FILE             with --headless: screen dumps are appended to FILE\n"
+           "  --dump FILE             with --headless: screen dumps are appended to FILE (and the\n"
+           "                          graph picture to FILE.N.png while the graph is up)\n"
            "  --help                  this text\n"
            "  --version               the program's version\n"
            "\n"

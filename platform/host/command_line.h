@@ -24,6 +24,9 @@ struct CommandLine {
     std::string vehicle;                            // --simulate=VEHICLE
     std::map<std::uint16_t, std::string> parports;  // LPT data register -> /dev/parportN
     std::map<int, std::string> serials;             // COM number -> /dev/ttySx
+    bool probe_port = false;                        // --probe-port [LPTn]
+    std::optional<std::uint16_t> probe_base;        // the LPTn given, as its data register
+    std::string adapter = "ega";  // --adapter ega|cga|none: the graphics the graph finds
     bool help = false;
     bool version = false;
 };

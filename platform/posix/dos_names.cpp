@@ -1,5 +1,6 @@
 #include "platform/posix/dos_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -140,6 +141,28 @@ std::uint16_t pack_date(int year, int month, int day) {
     if (year < 1980) return static_cast<std::uint16_t>((1 << 5) | 1);
     if (year > 2107) return static_cast<std::uint16_t>((127 << 9) | (12 << 5) | 31);
     return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+}
+
+std::vector<std::pair<std::string, std::string>> search_candidates(std::vector<std::string> listing,
+                                                                   std::string_view expanded,
+                                                                   bool dots) {
+    std::sort(listing.begin(), listing.end(), [](const std::string& a, const std::string& b) {
+        auto ua = upper(a), ub = upper(b);
+        return ua != ub ? ua < ub : a < b;
+    });
+    const bool match_all = expanded == std::string(11, '?');
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& real : listing) {
+        const bool is_dots = real == "." || real == "..";
+        if (is_dots) {
+            if (dots && match_all) found.emplace_back(real, real);
+            continue;
+        }
+        if (!is_8_3(real)) continue;  // DOS cannot name it
+        std::string name = upper(real);
+        if (pattern_matches(expanded, name)) found.emplace_back(real, std::move(name));
+    }
+    return found;
 }
 
 }  // namespace korvex::platform::dosname

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korvex::platform::dosname {
@@ -35,6 +36,15 @@ std::string expand_pattern(std::string_view pattern);
 // padding, so "A?.*" finds "A" and "AB".
 bool pattern_matches(std::string_view expanded, std::string_view name);
 bool has_wildcards(std::string_view name);
+
+// The entries of a directory listing that a DOS search with an expanded
+// pattern may find, in DOS name order (of names that differ only in case the
+// exact upper-case one first): names DOS can hold that match, and "." and ".."
+// when `dots` allows them and the pattern matches everything. Pairs of the
+// entry as listed and its DOS name (upper case).
+std::vector<std::pair<std::string, std::string>> search_candidates(std::vector<std::string> listing,
+                                                                   std::string_view expanded,
+                                                                   bool dots);
 
 // The device a name opens ("LPT1", "lpt1.txt", "PRN:"), upper case, PRN given
 // as LPT1; nullopt for the names of files.

@@ -25,6 +25,9 @@ int dos_error_from_errno(int err) {
             return dos_error::kNotSameDevice;
         case EINVAL:
             return dos_error::kInvalidFunction;
+        case ENOSPC:
+        case EDQUOT:
+            return dos_error::kDiskFull;
         default:
             return dos_error::kAccessDenied;  // EACCES, EPERM, EISDIR, EEXIST, EBUSY, ...
     }
@@ -50,10 +53,9 @@ int critical_code_from_errno(int err, bool character_device, DosOp op) {
                 return critical::kWriteFault;
         }
     }
+    // A full disk or quota is no failing medium: the write stores less and the
+    // program says DISK FULL, with the old file still whole.
     switch (err) {
-        case ENOSPC:
-        case EDQUOT:
-            return critical::kWriteFault;
         case EIO:
             return op == DosOp::kRead ? critical::kReadFault : critical::kWriteFault;
         case ENXIO:

@@ -9,8 +9,8 @@ namespace korvex::platform {
 int dos_error_from_errno(int err);
 
 // The INT 24h code when errno reports a failing medium or device (a read-only
-// file system, no space left, an I/O error, a printer that cannot be written),
-// or -1 when it is an ordinary DOS error.
+// file system, an I/O error, a printer that cannot be written or is out of
+// paper), or -1 when it is an ordinary DOS error (a full disk among them).
 int critical_code_from_errno(int err, bool character_device, DosOp op);
 
 }  // namespace korvex::platform

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "platform/posix/dos_names.h"
@@ -120,6 +121,10 @@ int PosixDos::write(std::uint16_t handle, const std::uint8_t* buffer, std::uint1
     Impl::Handle& h = it->second;
     if (h.mode == OpenMode::kRead) return dos_error::kAccessDenied;
     if (h.sink) return impl_->write_device(h, buffer, count, done);
+    // Opened for reading because writing was refused: the refusal shows now.
+    if (h.write_refused)
+        return impl_->attempt(DosOp::kWrite, false, h.drive, h.path,
+                              [&h] { return h.write_refused; });
     if (count == 0) {
         // A write of nothing sets the file's end at the current position.
         off_t pos = ::lseek(h.fd, 0, SEEK_CUR);
@@ -141,7 +146,8 @@ int PosixDos::write(std::uint16_t handle, const std::uint8_t* buffer, std::uint1
     });
     done = static_cast<std::uint16_t>(total);
     if (total > 0) impl_->written.insert(h.path);
-    return rc;
+    // DOS stores what fits and reports the shorter count.
+    return rc == dos_error::kDiskFull ? dos_error::kOk : rc;
 }
 
 int PosixDos::close(std::uint16_t handle) {
@@ -191,6 +197,55 @@ int PosixDos::rename(const std::string& from, const std::string& to) {
     return impl_->attempt(DosOp::kRemove, false, f.drive, old_path, [&] {
         return ::rename(old_path.c_str(), new_path.c_str()) == 0 ? 0 : errno;
     });
+}
+
+namespace {
+
+int sync_path(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno;
+    const int rc = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return rc;
+}
+
+}  // namespace
+
+// rename(2) over the old name: the file is whole on the medium first (fsync),
+// and the directory entry after, so no moment leaves the name missing.
+int PosixDos::replace(const std::string& from, const std::string& to) {
+    if (!impl_->opt.one_step_replace) return dos_error::kInvalidFunction;
+    auto f = impl_->resolve(from);
+    if (f.error) return f.error;
+    if (!f.device.empty()) return dos_error::kAccessDenied;
+    if (f.leaf_real.empty()) return dos_error::kFileNotFound;
+    auto t = impl_->resolve(to);
+    if (t.error) return t.error;
+    if (!t.device.empty()) return dos_error::kAccessDenied;
+    if (t.drive != f.drive || t.dir_path != f.dir_path) return dos_error::kNotSameDevice;
+    if (t.leaf.empty() || dosname::has_wildcards(t.leaf)) return dos_error::kPathNotFound;
+    if (t.leaf_real.empty()) {
+        t.leaf_real = dosname::to_8_3(t.leaf);
+        if (!dosname::is_8_3(t.leaf_real)) return dos_error::kPathNotFound;
+    }
+    const std::string old_path = f.path();
+    const std::string new_path = t.path();
+    if (is_dir(old_path) || is_dir(new_path)) return dos_error::kAccessDenied;
+    int rc = impl_->attempt(DosOp::kSync, false, f.drive, old_path,
+                            [&] { return sync_path(old_path, O_RDONLY); });
+    if (rc != dos_error::kOk) return rc;
+    // A rename counts as a removal of its old name.
+    rc = impl_->attempt(DosOp::kRemove, false, f.drive, old_path, [&] {
+        return ::rename(old_path.c_str(), new_path.c_str()) == 0 ? 0 : errno;
+    });
+    if (rc != dos_error::kOk) return rc;
+    impl_->written.insert(new_path);
+    // The new entry itself reaches the medium. The name is right already, so a
+    // failure here is only logged.
+    int err = impl_->fault(DosOp::kSync, f.dir_path);
+    if (err == 0) err = sync_path(f.dir_path, O_RDONLY | O_DIRECTORY);
+    if (err != 0) last_failure_ = f.dir_path + ": " + std::strerror(err);
+    return dos_error::kOk;
 }
 
 int PosixDos::seek(std::uint16_t handle, std::int32_t offset, SeekOrigin origin,

@@ -20,7 +20,19 @@
 namespace korvex::platform {
 
 // Where a fault can be injected (tests stand in for media that fail).
-enum class DosOp : std::uint8_t { kOpen, kCreate, kRead, kWrite, kRemove, kClose };
+// kOpenForWriting is asked first when an existing file is opened for reading
+// and writing: a refusal there (EROFS, EACCES) opens it for reading only.
+enum class DosOp : std::uint8_t {
+    kOpen,
+    kCreate,
+    kRead,
+    kWrite,
+    kRemove,
+    kClose,
+    kOpenForWriting,
+    kSync,  // a file's or a directory's bytes sent to the medium (fsync)
+    kList,  // a directory listed (to find a name in it, or to search it)
+};
 
 struct PosixDosOptions {
     // Linux directory that is current at start; empty: the process's own.
@@ -37,6 +49,9 @@ struct PosixDosOptions {
     std::function<int(DosOp op, const std::string& linux_path)> fault;
     // Replaces the system clock for date() and time().
     std::function<void(DosDate& date, DosTime& time)> clock;
+    // replace() renames over the old name in one step; false: it answers
+    // "invalid function" as DOS does, and the program takes the DOS way.
+    bool one_step_replace = true;
 };
 
 class PosixDos : public Dos {
@@ -59,6 +74,7 @@ class PosixDos : public Dos {
     int close(std::uint16_t handle) override;
     int remove(const std::string& name) override;
     int rename(const std::string& from, const std::string& to) override;
+    int replace(const std::string& from, const std::string& to) override;
     int seek(std::uint16_t handle, std::int32_t offset, SeekOrigin origin,
              std::uint32_t& position) override;
     int device_info(std::uint16_t handle, std::uint16_t& info) override;

@@ -110,7 +110,9 @@ void PosixDos::Impl::place_start_directory() {
         std::vector<std::string> rel(start.begin() + static_cast<long>(best_len), start.end());
         std::string text;
         for (const auto& p : rel) text += (text.empty() ? "" : "\\") + p;
-        if (text.size() <= dosname::kMaxDirectoryChars) {
+        // Room is kept for "\GM_TOOLS" (a backslash and 8 characters), which
+        // the program enters below its start directory.
+        if (text.size() + kStartRoomChars <= dosname::kMaxDirectoryChars) {
             current = best;
             drives[best].cwd = rel;
             return;
@@ -147,6 +149,14 @@ int PosixDos::Impl::attempt(DosOp op, bool device, int drive, const std::string&
             device ? critical::kCharacterDevice : static_cast<std::uint16_t>(drive);
         if (handler(code, info) == CriticalAction::kAbort) return dos_error::kFail;
     }
+}
+
+int PosixDos::Impl::list_error(const std::string& dir) const {
+    if (int err = fault(DosOp::kList, dir)) return err;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return errno;
+    ::closedir(d);
+    return 0;
 }
 
 PosixDos::Impl::Target PosixDos::Impl::resolve(const std::string& dos_path) const {
@@ -187,8 +197,15 @@ PosixDos::Impl::Target PosixDos::Impl::resolve(const std::string& dos_path) cons
     }
     if (t.leaf == "." || t.leaf == "..")
         t.leaf_real = t.leaf;
-    else if (!t.leaf.empty() && !dosname::has_wildcards(t.leaf))
+    else if (!t.leaf.empty() && !dosname::has_wildcards(t.leaf)) {
+        // A directory that cannot be listed hides its names: access denied, not "not found".
+        const int err = list_error(t.dir_path);
+        if (err == EACCES || err == EPERM) {
+            t.error = dos_error::kAccessDenied;
+            return t;
+        }
         t.leaf_real = find_entry(t.dir_path, t.leaf, false);
+    }
     return t;
 }
 
@@ -255,6 +272,21 @@ void PosixDos::Impl::now(DosDate& date, DosTime& time) const {
 
 int PosixDos::Impl::open_file(const std::string& path, int drive, int flags, mode_t perm, DosOp op,
                               OpenMode mode, std::uint16_t& handle) {
+    // Reading never needs write access: a file on a read-only medium (a CD, a
+    // write-protected folder) opens for reading, and only a write says why not.
+    int refused = 0;
+    if (op == DosOp::kOpen && mode == OpenMode::kReadWrite) {
+        refused = fault(DosOp::kOpenForWriting, path);
+        if (refused == 0) {
+            const int probe = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+            if (probe >= 0)
+                ::close(probe);
+            else
+                refused = errno;
+        }
+        if (refused != EROFS && refused != EACCES && refused != EPERM) refused = 0;
+        if (refused) flags = (flags & ~O_ACCMODE) | O_RDONLY;
+    }
     int fd = -1;
     int rc = attempt(op, false, drive, path, [&] {
         fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, perm);
@@ -272,6 +304,7 @@ int PosixDos::Impl::open_file(const std::string& path, int drive, int flags, mod
     h.path = path;
     h.drive = drive;
     h.mode = mode;
+    h.write_refused = refused;
     return new_handle(std::move(h), handle);
 }
 

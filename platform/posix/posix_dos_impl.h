@@ -22,6 +22,10 @@ namespace posix_detail {
 inline constexpr int kDriveCount = 26;
 inline constexpr int kDefaultDrive = 2;  // C:
 inline constexpr std::size_t kMaxSearches = 16;
+// A start directory on a shared drive leaves this much of DOS's 63 characters
+// for a subdirectory (a backslash and an 8-character name); a deeper one gets
+// a drive of its own.
+inline constexpr std::size_t kStartRoomChars = 9;
 
 std::string join(const std::string& root, const std::vector<std::string>& parts);
 std::vector<std::string> split_linux(const std::string& path);
@@ -42,7 +46,8 @@ struct PosixDos::Impl {
         std::string path;
         int drive = 0;
         OpenMode mode = OpenMode::kRead;
-        std::string device;  // devices: "LPT1" ...
+        int write_refused = 0;  // errno of a refused read-write open, now open for reading
+        std::string device;     // devices: "LPT1" ...
         std::unique_ptr<DeviceSink> sink;
         bool raw = false;
     };
@@ -76,7 +81,8 @@ struct PosixDos::Impl {
     Impl(PosixDosOptions o, std::string& failure);
 
     // The start drive is the one whose root holds the start directory most
-    // closely; a directory deeper than DOS can name gets a drive of its own.
+    // closely; a directory too deep for DOS to name it and a subdirectory of
+    // it gets a drive of its own.
     void place_start_directory();
 
     std::string device_target(const std::string& device) const;
@@ -84,6 +90,9 @@ struct PosixDos::Impl {
     int fault(DosOp op, const std::string& path) const {
         return opt.fault ? opt.fault(op, path) : 0;
     }
+
+    // 0 when the directory can be listed, else the errno of the refusal.
+    int list_error(const std::string& dir) const;
 
     // Runs an operation (returning 0 or an errno) until it succeeds, fails in
     // an ordinary way, or the critical-error handler answers Abort.

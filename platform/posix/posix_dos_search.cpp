@@ -21,28 +21,20 @@ int PosixDos::find_first(const std::string& pattern, std::uint8_t attributes, Fi
     auto t = impl_->resolve(pattern);
     if (t.error) return t.error;
     if (t.leaf.empty()) return dos_error::kNoMoreFiles;
-    std::string expanded = dosname::expand_pattern(t.leaf);
-    bool match_all = expanded == std::string(11, '?');
+    const std::string expanded = dosname::expand_pattern(t.leaf);
     Impl::Search search;
     std::vector<std::string> names;
+    if (const int err = impl_->list_error(t.dir_path); err == EACCES || err == EPERM)
+        return dos_error::kAccessDenied;
     if (DIR* d = ::opendir(t.dir_path.c_str())) {
         while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
         ::closedir(d);
     }
-    // In DOS name order; of names that differ only in case the exact upper-case one wins.
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        auto ua = dosname::upper(a), ub = dosname::upper(b);
-        return ua != ub ? ua < ub : a < b;
-    });
     std::vector<std::string> seen;
     bool want_dirs = (attributes & attr::kDirectory) != 0;
-    for (const auto& real : names) {
-        bool dots = real == "." || real == "..";
-        // A drive's root has no "." and ".." entries on DOS.
-        if (dots && (t.dir.empty() || !want_dirs)) continue;
-        if (!dots && !dosname::is_8_3(real)) continue;  // DOS cannot name it
-        std::string name = dots ? real : dosname::upper(real);
-        if (dots ? !match_all : !dosname::pattern_matches(expanded, name)) continue;
+    // A drive's root has no "." and ".." entries on DOS.
+    for (const auto& [real, name] :
+         dosname::search_candidates(std::move(names), expanded, !t.dir.empty() && want_dirs)) {
         if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
         struct stat sb {};
         if (::stat((t.dir_path + "/" + real).c_str(), &sb) != 0) continue;

@@ -4,10 +4,12 @@
 
 namespace korvex::sim {
 
+namespace lpt_data = platform::lpt_data;
+
 void AldlCable::data_written(std::uint8_t data, std::uint64_t t) {
     data_ = data;
-    const bool low = (data & 0x08) != 0;
-    const std::uint8_t lines = data & 0x07;
+    const bool low = (data & lpt_data::kTransmit) != 0;
+    const std::uint8_t lines = data & lpt_data::kModeLines;
     if (low == tester_low_ && lines == mode_lines_) return;
     tester_low_ = low;
     mode_lines_ = lines;
@@ -26,15 +28,15 @@ std::uint8_t AldlCable::status(std::uint64_t t, std::uint64_t& stable_until) {
     const bool line = line_high(t, stable_until);
     // ERROR and PAPER OUT are not wired by the cable and float high.
     std::uint8_t s = kUnused | kError | kPaperOut;
-    if ((data_ & 0x80) && line) s |= kSelect;
-    const bool receive_8192 = (data_ & 0x30) != 0;
+    if ((data_ & lpt_data::kReceiveSelect) && line) s |= kSelect;
+    const bool receive_8192 = (data_ & lpt_data::kEnable8192) != 0;
     if (receive_8192 && line) s |= kAck;
     bool busy_pin = false;
     if (busy_variant_ && receive_8192)
         busy_pin = !line;
-    else if (data_ & 0x40)
+    else if (data_ & lpt_data::kReceiveBusy)
         busy_pin = line;
-    if (!busy_pin) s |= kBusy;
+    if (!busy_pin) s |= kBusy;  // inverted by the port: the pin high reads 0
     return s;
 }
 

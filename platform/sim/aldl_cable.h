@@ -1,14 +1,15 @@
 // The interface cable between a parallel port and the ALDL connector.
 //
 // The ALDL line is the wired-AND of the vehicle's driver and the tester's
-// transmit stage (data bit 3 = 1 pulls it low). The cable routes the line to
-// the port's status inputs as the data register selects:
-//   data bit 7      -> status bit 4 (SELECT), line level as read
-//   data bit 6      -> status bit 7 (BUSY), which the port inverts
-//   data bits 4, 5  -> status bit 6 (ACK), set = mark (line high)
-//   variant /T: data bits 4, 5 drive BUSY inverted, so status bit 7 reads set = mark
-// An input that is not routed is held low by the cable; data bits 0-2 are the
-// mode lines to the connector.
+// transmit stage (lpt_data::kTransmit pulls it low). The cable routes the
+// line to the port's status inputs as the data register selects (bits named in
+// platform/pc_bits.h):
+//   kReceiveSelect -> kSelect, line level as read
+//   kReceiveBusy   -> the BUSY pin, which the port inverts (kBusy reads 0 = high)
+//   kEnable8192    -> kAck, set = mark (line high)
+//   variant /T: kEnable8192 drives the BUSY pin inverted, so kBusy reads set = mark
+// An input that is not routed is held low by the cable; kModeLines go to the
+// connector.
 #pragma once
 
 #include <cstdint>

@@ -16,9 +16,11 @@ constexpr std::uint16_t kModemControl[2] = {platform::port::kCom1ModemControl,
                                             platform::port::kCom2ModemControl};
 constexpr std::uint16_t kModemStatus[2] = {platform::port::kCom1ModemStatus,
                                            platform::port::kCom2ModemStatus};
-// Modem-status bits: delta CTS and CTS.
-constexpr std::uint8_t kDeltaCts = 0x01;
-constexpr std::uint8_t kCts = 0x10;
+// What no card answers on the PC bus: the data lines float high.
+constexpr std::uint8_t kFloatingBus = 0xFF;
+// Control register as the BIOS leaves it: init released, select in.
+constexpr std::uint8_t kLptControlAtBoot = 0x0C;
+using namespace platform;
 
 class HostClock : public WallClock {
   public:
@@ -32,9 +34,16 @@ HostClock host_clock;
 
 VirtualPc::VirtualPc() {
     // Parallel ports as the BIOS leaves them; control 0Ch (init released, select in).
-    for (auto base : kLptBases) ports_[base + 2] = 0x0C;
-    ports_[platform::port::kPicMask] = imr_;
-    irq0_next_ = pit_.next_irq0(1);
+    for (auto base : kLptBases) {
+        ports_[base + 2] = kLptControlAtBoot;
+        for (int reg = 0; reg < 3; ++reg) answers_[base + reg] = true;
+    }
+    // Registers of the system board that keep what is written; the timer,
+    // the interrupt controller and the modem-status registers are modelled.
+    for (auto p : {port::kSystemControl, port::kNmiMask, port::kPort72, port::kCom1ModemControl,
+                   port::kCom2ModemControl})
+        answers_[p] = true;
+    ports_[port::kPicMask] = tick_.pic().imr();
     schedule_next_event();
 }
 
@@ -46,7 +55,7 @@ std::uint64_t fine(std::uint64_t counts) {
 
 void VirtualPc::schedule_next_event() {
     const std::uint64_t action = actions_.empty() ? kNever : actions_.begin()->first;
-    next_event_ = fine(std::min({irq0_next_, pace_next_, action}));
+    next_event_ = fine(std::min({tick_.next_irq0(), pace_next_, action}));
 }
 
 void VirtualPc::schedule_action(std::uint64_t at, std::function<void()> action) {
@@ -71,46 +80,14 @@ void VirtualPc::run_events() {
     schedule_next_event();
 }
 
-void VirtualPc::service_interrupts() {
-    if (servicing_) return;
-    servicing_ = true;
-    for (;;) {
-        if (interrupts_ && (irr_ & 1) && !(imr_ & 1) && !(isr_ & 1)) {
-            deliver_tick();
-            continue;
-        }
-        if (irq0_next_ > counts()) break;
-        // Edge-triggered, one request bit: ticks while the bit is already set are lost.
-        irr_ |= 1;
-        irq0_next_ = pit_.next_irq0(irq0_next_ + 1);
-    }
-    servicing_ = false;
-}
-
-void VirtualPc::deliver_tick() {
-    irr_ &= ~1;
-    isr_ |= 1;
-    // The CPU clears IF on entry; the BIOS tick handler counts, calls INT 1Ch,
-    // then sends the end-of-interrupt and IRET restores IF.
-    const bool saved_if = interrupts_;
-    interrupts_ = false;
-    if (++ticks_ >= kTicksPerDay) ticks_ = 0;
-    if (tick_hook_) {
-        const auto hook = tick_hook_;  // the hook may replace or remove itself
-        hook();
-    }
-    isr_ &= ~1;
-    interrupts_ = saved_if;
-}
-
 void VirtualPc::enable_interrupts() {
-    interrupts_ = true;
+    tick_.set_interrupts(true);
     service_interrupts();
 }
 
 std::uint32_t VirtualPc::bios_ticks() {
     tick_bus();
-    return ticks_;
+    return tick_.bios_ticks();
 }
 
 void VirtualPc::idle_until(std::uint64_t target_counts) {
@@ -180,19 +157,9 @@ std::uint8_t VirtualPc::read_port(std::uint16_t port) {
         case kTimer2:
             return pit_.read_counter(2, now);
         case kPicCommand:
-            if (poll_next_) {
-                // Poll: the read acknowledges the highest request, as an INTA would.
-                poll_next_ = false;
-                if (irr_ & 1) {
-                    irr_ &= ~1;
-                    isr_ |= 1;
-                    return 0x80;
-                }
-                return 0x00;
-            }
-            return read_isr_ ? isr_ : irr_;
+            return tick_.pic().read_command();
         case kPicMask:
-            return imr_;
+            return tick_.pic().read_mask();
         default:
             break;
     }
@@ -204,15 +171,15 @@ std::uint8_t VirtualPc::read_port(std::uint16_t port) {
     }
     for (int i = 0; i < 2; ++i) {
         if (port == kModemStatus[i]) {
-            const std::uint8_t v =
-                static_cast<std::uint8_t>((cts_[i] ? kCts : 0) | (delta_cts_[i] ? kDeltaCts : 0));
+            const std::uint8_t v = static_cast<std::uint8_t>(
+                (cts_[i] ? modem::kCts : 0) | (delta_cts_[i] ? modem::kDeltaCts : 0));
             delta_cts_[i] = false;
             return v;
         }
     }
     for (auto base : kLptBases)
         if (port == base + 1) return lpt_status::kNothingAttached;
-    return ports_[port];
+    return answers_[port] ? ports_[port] : kFloatingBus;
 }
 
 void VirtualPc::out8(std::uint16_t port, std::uint8_t value) {
@@ -225,7 +192,7 @@ void VirtualPc::out8(std::uint16_t port, std::uint8_t value) {
     switch (port) {
         case kTimer0:
             pit_.write_counter(0, value, now);
-            irq0_next_ = pit_.next_irq0(now + 1);
+            tick_.timer0_changed(now);
             schedule_next_event();
             return;
         case kTimer2:
@@ -233,8 +200,8 @@ void VirtualPc::out8(std::uint16_t port, std::uint8_t value) {
             return;
         case kTimerControl:
             pit_.write_control(value, now);
-            if ((value >> 6) == 0) {
-                irq0_next_ = pit_.next_irq0(now + 1);
+            if ((value & 0xC0) == pit::kChannel0) {
+                tick_.timer0_changed(now);
                 schedule_next_event();
             }
             return;
@@ -243,10 +210,11 @@ void VirtualPc::out8(std::uint16_t port, std::uint8_t value) {
             write_system_control(value);
             return;
         case kPicCommand:
-            write_pic_command(value);
+            tick_.pic().write_command(value);
+            service_interrupts();
             return;
         case kPicMask:
-            imr_ = value;
+            tick_.pic().write_mask(value);
             service_interrupts();
             return;
         default:
@@ -264,28 +232,16 @@ void VirtualPc::out8(std::uint16_t port, std::uint8_t value) {
 void VirtualPc::write_system_control(std::uint8_t v) {
     const std::uint8_t old = ports_[platform::port::kSystemControl];
     ports_[platform::port::kSystemControl] = v;
-    pit_.set_gate2((v & 0x01) != 0, counts());
-    const bool was_on = (old & 0x03) == 0x03;
-    const bool on = (v & 0x03) == 0x03;
+    constexpr std::uint8_t kBeep = system_control::kTimer2Gate | system_control::kSpeaker;
+    pit_.set_gate2((v & system_control::kTimer2Gate) != 0, counts());
+    const bool was_on = (old & kBeep) == kBeep;
+    const bool on = (v & kBeep) == kBeep;
     if (on && !was_on) {
         ++beeps_;
         if (speaker_hook_)
             speaker_hook_(true, platform::kTimerHz / std::max<std::uint32_t>(1, pit_.reload(2)));
     } else if (was_on && !on && speaker_hook_) {
         speaker_hook_(false, 0);
-    }
-}
-
-void VirtualPc::write_pic_command(std::uint8_t v) {
-    if (v & 0x10) return;  // ICW1: the BIOS set-up is kept
-    if (v & 0x08) {        // OCW3
-        if (v & 0x04) poll_next_ = true;
-        if (v & 0x02) read_isr_ = (v & 0x01) != 0;
-        return;
-    }
-    if ((v & 0xE0) == 0x20 || (v & 0xE0) == 0x60) {  // non-specific or specific EOI
-        isr_ &= ~1;
-        service_interrupts();
     }
 }
 
@@ -296,7 +252,7 @@ void VirtualPc::set_remote_button(int com, bool pressed) {
 }
 
 void VirtualPc::update_cts(int i) {
-    const bool dtr = (ports_[kModemControl[i]] & 0x01) != 0;
+    const bool dtr = (ports_[kModemControl[i]] & modem::kDtr) != 0;
     const bool cts = button_[i] && dtr;
     if (cts != cts_[i]) delta_cts_[i] = true;
     cts_[i] = cts;

@@ -24,6 +24,7 @@
 #include "platform/sim/aldl_cable.h"
 #include "platform/sim/interval_timer.h"
 #include "platform/sim/line_device.h"
+#include "platform/sim/timer_tick.h"
 
 namespace korvex::sim {
 
@@ -48,7 +49,7 @@ class VirtualPc : public platform::Machine {
     // The clock's resolution: 2^16 steps per timer count.
     static constexpr int kFineBits = 16;
     // INT 1Ah wraps the tick count at midnight.
-    static constexpr std::uint32_t kTicksPerDay = 0x1800B0;
+    static constexpr std::uint32_t kTicksPerDay = TimerTick::kTicksPerDay;
 
     VirtualPc();
 
@@ -60,11 +61,11 @@ class VirtualPc : public platform::Machine {
         return read_port(port);
     }
     void out8(std::uint16_t port, std::uint8_t value) override;
-    void disable_interrupts() override { interrupts_ = false; }
+    void disable_interrupts() override { tick_.set_interrupts(false); }
     void enable_interrupts() override;
     std::uint32_t bios_ticks() override;
-    void set_bios_ticks(std::uint32_t ticks) override { ticks_ = ticks % kTicksPerDay; }
-    void set_tick_hook(std::function<void()> hook) override { tick_hook_ = std::move(hook); }
+    void set_bios_ticks(std::uint32_t ticks) override { tick_.set_bios_ticks(ticks); }
+    void set_tick_hook(std::function<void()> hook) override { tick_.set_hook(std::move(hook)); }
     std::uint16_t equipment_word() override { return equipment_; }
     std::uint32_t free_memory_paragraphs() override { return free_paragraphs_; }
     std::uint64_t now_counts() override { return now_ >> kFineBits; }
@@ -116,20 +117,23 @@ class VirtualPc : public platform::Machine {
 
     // What was last written to a port (data registers, 70h, 72h and the rest).
     std::uint8_t port_value(std::uint16_t port) const { return ports_[port]; }
-    // What a plain port (one with no device model) reads from now on.
-    void set_port_value(std::uint16_t port, std::uint8_t v) { ports_[port] = v; }
-    bool interrupts_enabled() const { return interrupts_; }
-    bool irq0_pending() const { return (irr_ & 1) != 0; }
+    // What a plain port (one with no device model) reads from now on; until
+    // then it reads FFh, as an address no card answers on the PC bus.
+    void set_port_value(std::uint16_t port, std::uint8_t v) {
+        ports_[port] = v;
+        answers_[port] = true;
+    }
+    bool interrupts_enabled() const { return tick_.interrupts_enabled(); }
+    bool irq0_pending() const { return (tick_.pic().irr() & platform::pic::kIrq0) != 0; }
     IntervalTimer& timer() { return pit_; }
+    const InterruptController& pic() const { return tick_.pic(); }
 
   private:
     std::uint8_t read_port(std::uint16_t port);
     void run_events();
-    void service_interrupts();
-    void deliver_tick();
+    void service_interrupts() { tick_.run_until(counts()); }
     void pace();
     void schedule_next_event();
-    void write_pic_command(std::uint8_t v);
     void write_system_control(std::uint8_t v);
     void update_cts(int index);
 
@@ -142,20 +146,11 @@ class VirtualPc : public platform::Machine {
     std::uint64_t next_event_ = 0;
 
     IntervalTimer pit_;
-    std::uint64_t irq0_next_ = 0;  // counts
-
-    // Interrupt controller, IRQ0 only; the other lines are never raised.
-    std::uint8_t irr_ = 0;
-    std::uint8_t isr_ = 0;
-    std::uint8_t imr_ = 0xB8;  // as the BIOS leaves it: timer, keyboard, cascade, COMs open
-    bool read_isr_ = false;
-    bool poll_next_ = false;
-    bool interrupts_ = true;
-    bool servicing_ = false;
-    std::uint32_t ticks_ = 0;
-    std::function<void()> tick_hook_;
+    TimerTick tick_{pit_};  // IRQ0, the interrupt controller, BIOS ticks and INT 1Ch
 
     std::array<std::uint8_t, 65536> ports_{};
+    // Ports with a register behind them: they read back what was written.
+    std::array<bool, 65536> answers_{};
 
     std::unique_ptr<AldlCable> cable_;
     std::uint16_t cable_port_ = 0;

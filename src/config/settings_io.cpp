@@ -15,10 +15,6 @@ namespace {
 
 using Check = SettingsVerdict (*)(const u8*, std::size_t);
 
-void report_unless_abandoned(Context& cx) {
-    if (cx.st.status != kStatusOk && cx.st.status != kStatusCancelled) report_error(cx);
-}
-
 // Reads the file into io_block (its first 200 bytes cleared first) and checks it.
 // Every refusal is reported here; false then.
 bool read_settings_file(Context& cx, const char* name, Check check) {
@@ -44,21 +40,20 @@ bool write_file_as(Context& cx, const std::string& name, const char* shown_name,
     set_current_filename(cx, name);
     if (file_create(cx) != kStatusOk) {
         set_current_filename(cx, shown_name);
-        report_unless_abandoned(cx);
+        report_failure(cx);
         return false;
     }
     cx.st.io_count = count;
     file_write_block(cx);
     const u8 written = cx.st.status;
     // The handle is closed on every path; a close error is shown and then ignored.
-    file_close(cx);
-    const u8 closed = cx.st.status;
+    const u8 closed = quietly(cx, file_close);
     set_current_filename(cx, shown_name);
     cx.st.status = written;
-    report_unless_abandoned(cx);
+    report_failure(cx);
     if (written == kStatusOk && closed != kStatusOk) {
         cx.st.status = closed;
-        report_unless_abandoned(cx);
+        report_failure(cx);
     }
     cx.st.status = written == kStatusOk ? kStatusOk : kStatusCancelled;
     return written == kStatusOk;
@@ -85,7 +80,7 @@ bool write_settings_file(Context& cx, const char* name, u16 count) {
             return;
         }
         set_current_filename(c, name);
-        report_unless_abandoned(c);
+        report_failure(c);
         if (moved != kStatusOk) c.st.status = kStatusCancelled;
     });
     if (result == kStatusOk) return true;

@@ -130,10 +130,15 @@ void show_reading(Context& cx, const Reading& r, Form form, Unit unit) {
             break;
     }
     const int n = put_number(cx, r.number);
+    const bool signed_form = form == Form::S || form == Form::S1;
+    // A number wanted for its value alone (the graph's range search) needs no text.
+    if (st.value_only && st.quiet == kQuietDiscard) {
+        st.value_text[0] = signed_form ? r.sign : ' ';
+        return;
+    }
     if (form == Form::D1 || (form == Form::D1n && n > 1) || form == Form::S1)
         insert_point(st.value_text, n, 1);
     if (form == Form::D2 || form == Form::D2r) insert_point(st.value_text, n, 2);
-    const bool signed_form = form == Form::S || form == Form::S1;
     st.value_text[0] = signed_form ? r.sign : ' ';
     const char* text = signed_form ? st.value_text.data() : st.value_text.data() + 1;
     write_value_cell(cx, text, unit_of(unit), form == Form::D2 ? 1 : -1);

@@ -53,7 +53,7 @@ void write_master_image(Context& cx) {
     set_current_filename(cx, fresh);
     if (file_create(cx) != kStatusOk) {
         set_current_filename(cx, master);
-        if (st.status != kStatusCancelled) report_error(cx);
+        report_failure(cx);
         return;
     }
     for (std::size_t done = 0; done < length && st.status == kStatusOk;) {
@@ -65,18 +65,19 @@ void write_master_image(Context& cx) {
         done += n;
     }
     const u8 written = st.status;
-    file_close(cx);
-    if (written != kStatusOk || st.status != kStatusOk) {
-        const u8 failure = written != kStatusOk ? written : st.status;
+    const u8 closed = quietly(cx, file_close);
+    if (written != kStatusOk || closed != kStatusOk) {
+        const u8 failure = written != kStatusOk ? written : closed;
         st.status = kStatusOk;
         dos.remove(fresh);
         set_current_filename(cx, master);
-        if (failure != kStatusCancelled) report(cx, failure);
+        st.status = failure;
+        report_failure(cx);
         return;
     }
     set_current_filename(cx, master);
-    const u8 moved = replace_with_new_file(cx, master, fresh, old);
-    if (moved != kStatusOk && moved != kStatusCancelled) report_error(cx);
+    replace_with_new_file(cx, master, fresh, old);
+    report_failure(cx);
 }
 
 }  // namespace

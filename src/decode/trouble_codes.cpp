@@ -107,7 +107,7 @@ u8 trouble_code_command(Context& cx) {
     bool erase = false;
     if (st.codes_erasable != 0) erase = run_codes_menu(cx, kEraseViewMenu) == 0;
     if (erase) {
-        erase_codes(cx);
+        erase_mode(cx);
     } else {
         bool history = false;
         if (st.has_history_codes == 1) history = run_codes_menu(cx, kCurrentHistoryMenu) == 1;

@@ -19,6 +19,12 @@ struct Line8192Ops {
 extern const Line8192Ops kLatched8192;
 extern const Line8192Ops kDirect8192;
 
+// The set bind_line_drivers put in force; before any binding, the one /F names.
+const Line8192Ops& line8192_ops(const Context& cx);
+
+// tx_message is the start of io_block; no message sent is longer.
+inline constexpr u8 kMaxTxBytes = 7;
+
 // current_frame against the identifier in tx_message[0], its length byte and
 // checksum; on failure restores or clears the frame buffers. 0 or 0xFF.
 u8 verify_message(Context& cx);

@@ -93,6 +93,7 @@ bool handle_key(Context& cx) {
 bool start_link(Context& cx) {
     auto& st = cx.st;
     bind_line_drivers(cx);
+    st.dialogue_esc = 0;
     st.display_countdown = divisor(st);
     st.status = kStatusOk;
     if (st.remote_button != 1) {
@@ -137,6 +138,12 @@ u8 run_link(Context& cx) {
             st.status = kStatusOk;
             if (st.frame_receiver(cx) != kLineOk) {
                 st.status = kStatusCancelled;
+                // An Esc that the dialogue's own key check read ends the link
+                // as one read here would.
+                if (st.dialogue_esc != 0) {
+                    st.dialogue_esc = 0;
+                    break;
+                }
             } else if (st.units_drawn == 0) {
                 // The first good frame of the link.
                 if (st.remote_button == 1) {

@@ -25,6 +25,9 @@ inline constexpr int kInvalidData = 13;
 inline constexpr int kInvalidDrive = 15;
 inline constexpr int kNotSameDevice = 17;
 inline constexpr int kNoMoreFiles = 18;
+// DOS 27h, insufficient disk space: a full disk on a call other than a write
+// (a write that finds the disk full stores fewer bytes and succeeds, as DOS's does).
+inline constexpr int kDiskFull = 0x27;
 inline constexpr int kFail = 0x53;  // returned after the handler answered Abort
 }  // namespace dos_error
 
@@ -118,6 +121,13 @@ class Dos {
     // DOS 56h: renames a file; 5 when the new name exists already. A backend
     // without it answers 1 (invalid function).
     virtual int rename(const std::string& /*from*/, const std::string& /*to*/) {
+        return dos_error::kInvalidFunction;
+    }
+    // Puts the closed file `from` in the place of `to` in one step, its bytes
+    // on the medium first, so that a stop at any moment leaves `to` either old
+    // or new. DOS has no such call: 1 (invalid function) where the platform
+    // cannot, and nothing has moved then.
+    virtual int replace(const std::string& /*from*/, const std::string& /*to*/) {
         return dos_error::kInvalidFunction;
     }
     virtual int seek(std::uint16_t handle, std::int32_t offset, SeekOrigin origin,

@@ -75,7 +75,13 @@ namespace modem {
 inline constexpr std::uint8_t kDtr = 0x01;
 inline constexpr std::uint8_t kRts = 0x02;
 inline constexpr std::uint8_t kDeltaCts = 0x01;  // status: CTS changed since the last read
+inline constexpr std::uint8_t kDeltaDsr = 0x02;
+inline constexpr std::uint8_t kRingEnded = 0x04;  // status: RI went off since the last read
+inline constexpr std::uint8_t kDeltaDcd = 0x08;
 inline constexpr std::uint8_t kCts = 0x10;
+inline constexpr std::uint8_t kDsr = 0x20;
+inline constexpr std::uint8_t kRing = 0x40;
+inline constexpr std::uint8_t kDcd = 0x80;
 }  // namespace modem
 
 }  // namespace korvex::platform

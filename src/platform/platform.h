@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/dos.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/video.h"
@@ -13,6 +14,8 @@ struct Platform {
     Keyboard& keyboard;
     Machine& machine;
     Dos& dos;
+    // The graphics screen; a platform that names none has no adapter.
+    Graphics& graphics = no_graphics();
 };
 
 }  // namespace korvex::platform

@@ -21,10 +21,31 @@ std::string filename(const Context& cx) {
 
 }  // namespace
 
+FileResult report_failure(Context& cx) {
+    if (cx.st.status == kStatusOk) return FileResult::kOk;
+    if (abandoned(cx)) return FileResult::kAbandoned;
+    report_error(cx);
+    return FileResult::kShown;
+}
+
+FileResult reported(Context& cx, u8 (*service)(Context& cx)) {
+    service(cx);
+    return report_failure(cx);
+}
+
+u8 quietly(Context& cx, u8 (*service)(Context& cx)) {
+    const u8 kept = cx.st.status;
+    cx.st.status = kStatusOk;
+    const u8 outcome = service(cx);
+    cx.st.status = kept;
+    return outcome;
+}
+
 bool settle_dos_call(Context& cx, int result) {
     if (abandoned(cx)) return false;
     if (result != platform::dos_error::kOk) {
-        cx.st.status = static_cast<u8>(result);
+        cx.st.status =
+            result == platform::dos_error::kDiskFull ? err::kDiskFull : static_cast<u8>(result);
         return false;
     }
     return true;
@@ -41,6 +62,16 @@ u8 replace_with_new_file(Context& cx, const std::string& name, const std::string
         st.status = outcome;
         return outcome;
     };
+    st.status = kStatusOk;
+    const int replaced = dos.replace(fresh, name);
+    if (abandoned(cx)) return drop_fresh(kStatusCancelled);
+    if (replaced == de::kOk) {
+        dos.remove(old);  // a leftover of an earlier stop on the DOS way
+        st.status = kStatusOk;
+        return kStatusOk;
+    }
+    if (replaced != de::kInvalidFunction)
+        return drop_fresh(replaced == de::kDiskFull ? err::kDiskFull : static_cast<u8>(replaced));
     st.status = kStatusOk;
     dos.remove(old);
     st.status = kStatusOk;
@@ -61,6 +92,31 @@ u8 replace_with_new_file(Context& cx, const std::string& name, const std::string
     if (restored) dos.remove(fresh);
     st.status = failure;
     return failure;
+}
+
+void recover_replaced_file(Context& cx, const std::string& name, const std::string& fresh,
+                           const std::string& old) {
+    namespace de = platform::dos_error;
+    auto& st = cx.st;
+    const u8 before = st.status;
+    auto present = [&](const std::string& n) {
+        platform::FindData found;
+        st.status = kStatusOk;
+        return cx.pf.dos.find_first(n, platform::attr::kNormal, found) == de::kOk &&
+               st.status == kStatusOk;
+    };
+    if (!present(name) && present(old)) {
+        st.status = kStatusOk;
+        if (present(fresh) && cx.pf.dos.rename(fresh, name) == de::kOk && st.status == kStatusOk)
+            cx.pf.dos.remove(old);
+        else if (!present(name))
+            cx.pf.dos.rename(old, name);
+    }
+    st.status = before;
+}
+
+std::string sibling_name(const std::string& name, const char* extension) {
+    return name.substr(0, name.find('.')) + "." + extension;
 }
 
 void set_current_filename(Context& cx, std::string_view name) {
@@ -135,6 +191,12 @@ u8 file_close(Context& cx) {
     return cx.st.status;
 }
 
+u8 file_delete(Context& cx) {
+    cx.st.status = kStatusOk;
+    settle_dos_call(cx, cx.pf.dos.remove(filename(cx)));
+    return cx.st.status;
+}
+
 u8 with_tools_directory(Context& cx, const std::function<void(Context&)>& action) {
     auto& st = cx.st;
     std::string tools(st.start_dir.data());
@@ -153,21 +215,14 @@ u8 with_tools_directory(Context& cx, const std::function<void(Context&)>& action
 }
 
 u8 read_whole_file(Context& cx) {
-    auto& st = cx.st;
-    if (file_open(cx) != kStatusOk) {
-        if (!abandoned(cx)) report_error(cx);
-        return st.status;
+    if (reported(cx, file_open) != FileResult::kOk) return cx.st.status;
+    if (reported(cx, file_read_block) != FileResult::kOk) {
+        // No file stays open behind the shown error.
+        quietly(cx, file_close);
+        return cx.st.status;
     }
-    if (file_read_block(cx) != kStatusOk) {
-        if (!abandoned(cx)) report_error(cx);
-        // Close quietly so that no file stays open behind the shown error.
-        const u8 outcome = st.status;
-        file_close(cx);
-        st.status = outcome;
-        return st.status;
-    }
-    if (file_close(cx) != kStatusOk && !abandoned(cx)) report_error(cx);
-    return st.status;
+    reported(cx, file_close);
+    return cx.st.status;
 }
 
 }  // namespace korvex

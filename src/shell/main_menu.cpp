@@ -4,9 +4,11 @@
 #include "config/options.h"
 #include "decode/field_selection.h"
 #include "decode/trouble_codes.h"
+#include "files/disk_menu.h"
+#include "graph/graph_screen.h"
 #include "link/ecm_modes.h"
 #include "link/link_loop.h"
-#include "shell/pending_commands.h"
+#include "report/print_menu.h"
 #include "shell/screen.h"
 
 namespace korvex {
@@ -32,16 +34,16 @@ const MenuBar kMainMenu{
 };
 
 const std::array<MenuHandler, kMainMenuItems> kMainMenuHandlers{
-    configure_command,       // Configure
-    pending::disk_command,   // Disk
-    confirm_exit,            // Exit
-    pending::graph_command,  // Graph
-    info_command,            // Info
-    run_link,                // Link
-    choose_ecm_mode,         // Mode
-    options_command,         // Options
-    pending::print_command,  // Print
-    trouble_code_command,    // Trbl_codes
+    configure_command,     // Configure
+    disk_menu,             // Disk
+    confirm_exit,          // Exit
+    graph_screen,          // Graph
+    info_command,          // Info
+    run_link,              // Link
+    choose_ecm_mode,       // Mode
+    options_command,       // Options
+    print_report_menu,     // Print
+    trouble_code_command,  // Trbl_codes
 };
 
 u8 run_main_menu(Context& cx) {

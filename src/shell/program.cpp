@@ -7,9 +7,10 @@
 
 #include "config/configuration.h"
 #include "config/options.h"
+#include "files/information_viewer.h"
 #include "link/idle_port.h"
 #include "shell/errors.h"
-#include "shell/pending_commands.h"
+#include "shell/files.h"
 #include "shell/screen.h"
 #include "shell/service_mode.h"
 
@@ -55,6 +56,25 @@ void record_start_directory(Context& cx) {
     st.data_drive = st.start_drive;
 }
 
+// The files of GM_TOOLS that are rewritten through a new file: a stop in the
+// middle of a replacement is mended before any of them is read. Quiet: a
+// GM_TOOLS that cannot be entered is reported by the reading that follows.
+void recover_tools_files(Context& cx) {
+    auto& st = cx.st;
+    auto& dos = cx.pf.dos;
+    namespace de = platform::dos_error;
+    std::string tools(st.start_dir.data());
+    if (tools.empty() || tools.back() != '\\') tools += '\\';
+    tools += kToolsDirectory;
+    if (dos.select_drive(static_cast<u8>(st.data_drive - 'A')) != de::kOk) return;
+    if (dos.change_directory(tools) == de::kOk) {
+        for (const char* name : {kConfigFileName, kOptionsFileName, "GMMASTR1.DDF", "GMMASTR2.DDF"})
+            recover_replaced_file(cx, name, sibling_name(name, "NEW"), sibling_name(name, "OLD"));
+    }
+    dos.change_directory(st.start_dir.data());
+    st.status = kStatusOk;
+}
+
 [[noreturn]] void cannot_proceed(Context& cx) {
     clear_screen(cx);
     put_string_at(cx, 10, 16, "CANNOT PROCEED WITHOUT KORVEX CONFIGURATION FILE");
@@ -75,7 +95,7 @@ void start_menu_loop(Context& cx) {
         u8 result = kStatusOk;
         switch (key.ch) {
             case '1':
-                result = pending::show_information_file(cx);
+                result = show_information_file(cx);
                 break;
             case '2':
                 result = run_service_mode(cx);
@@ -217,6 +237,7 @@ void program_main(Context& cx, const std::string& command_tail) {
     make_today_date(cx);
     show_title_screen(cx);
 
+    recover_tools_files(cx);
     if (!read_configuration_file(cx)) cannot_proceed(cx);
     apply_configuration(cx);
     if (read_options_file(cx)) apply_options(cx);

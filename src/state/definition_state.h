@@ -84,7 +84,7 @@ struct DefinitionState : SystemDefinition {
     // Length of the definition record held in io_block after copy_definition_record.
     u16 definition_record_length = 0;
     // Length the master image was read with (the exchange command writes it back).
-    u16 master_image_length = 0;
+    u32 master_image_length = 0;
 
     // The current trouble-code text set, '$'-ended texts copied by
     // select_code_texts; 8215 bytes hold the larger set, one more keeps a NUL after it.

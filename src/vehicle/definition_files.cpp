@@ -46,8 +46,7 @@ u8 read_master_image(Context& cx, const std::string& identifier) {
     const std::string wanted(st.current_filename.data());
     set_current_filename(cx, master_file_name(identifier.size() > 2 ? identifier[2] : '0'));
     st.master_image_length = 0;
-    if (file_open(cx) != kStatusOk) {
-        if (st.status != kStatusCancelled) report_error(cx);
+    if (reported(cx, file_open) != FileResult::kOk) {
         set_current_filename(cx, wanted);
         return st.status;
     }
@@ -69,11 +68,11 @@ u8 read_master_image(Context& cx, const std::string& identifier) {
         total += st.io_count;
     }
     // Closed on every path, also after an abandoned read.
-    file_close(cx);
-    if (result == kStatusOk) result = st.status;
-    st.master_image_length = static_cast<u16>(total);
+    const u8 closed = quietly(cx, file_close);
+    if (result == kStatusOk) result = closed;
+    st.master_image_length = static_cast<u32>(total);
     st.status = result;
-    if (result != kStatusOk && result != kStatusCancelled) report_error(cx);
+    report_failure(cx);
     set_current_filename(cx, wanted);
     return st.status;
 }

@@ -12,7 +12,9 @@
 
 namespace korvex {
 
-inline constexpr std::size_t kMasterImageLimit = 65535;
+// A master file is read whole; its records are found by scanning their identifiers,
+// so its size is bounded only by the memory that holds the image.
+inline constexpr std::size_t kMasterImageLimit = std::size_t{1} << 20;
 inline constexpr std::size_t kDefinitionRecordLimit = 5120;  // the size of io_block
 inline constexpr std::size_t kIdentifierLength = 7;
 inline constexpr std::size_t kLayoutStart = 19;

@@ -54,10 +54,7 @@ void show_lines(Context& cx, std::vector<std::string>& lines) {
 void show_inside_tools(Context& cx, u8 n) {
     auto& st = cx.st;
     set_current_filename(cx, kInformationFile);
-    if (file_open(cx) != kStatusOk) {
-        if (st.status != kStatusCancelled) report_error(cx);
-        return;
-    }
+    if (reported(cx, file_open) != FileResult::kOk) return;
     InformationScan scan(n);
     std::vector<std::string> lines;
     u8 result = kStatusOk;
@@ -79,10 +76,10 @@ void show_inside_tools(Context& cx, u8 n) {
         break;
     }
     // Closed on every path, also after an abandoned read.
-    file_close(cx);
-    if (result == kStatusOk) result = st.status;
+    const u8 closed = quietly(cx, file_close);
+    if (result == kStatusOk) result = closed;
     st.status = result;
-    if (result != kStatusOk && result != kStatusCancelled) report_error(cx);
+    report_failure(cx);
 }
 
 }  // namespace

@@ -45,18 +45,24 @@ const char kMakeTexts[] =
     "GM/CHEVY CPI TRUCK$";
 
 // 30 entries of 7 bytes (displacement, '$', engine type, '$'), then one of
-// dashes for an entry number that damaged data puts outside 1..30.
+// dashes for an entry number that damaged data puts outside the table, then the
+// later engines (entries 32 on), so the offsets that data files hold stay put.
 const char kDisplacementTexts[] =
     "1.6$L4$1.8$L4$2.0$L4$2.5$L4$2.8$V6$3.0$V6$3.8$V6$4.1$V6$4.1$V8$4.3$V6$"
     "4.3$V8$4.4$V8$4.9$V8$5.0$V8$5.7$V8$6.0$V8$6.2$V8$7.4$V8$1.9$L4$4.1$L6$"
     "2.3$L4$3.1$V6$4.5$V8$1.5$L4$3.3$V6$2.2$L4$7.0$V8$3.4$V6$8.2$V8$3.2$V6$"
-    "---$--$";
+    "---$--$"
+    "4.0$V8$4.6$V8$6.5$V8$";
 
 namespace {
 
 constexpr u8 kYearGapIndex = 7;  // the "----" of the character I
 constexpr u8 kDefaultMake = 4;   // "GM DELCO  "
 constexpr u8 kNoDisplacement = kDisplacementCount + 1;
+
+bool known_displacement(int n) {
+    return (n >= 1 && n <= kDisplacementCount) || (n > kNoDisplacement && n <= kDisplacementLast);
+}
 
 const std::array<u16, kMakeCount> kMakeOffsets = [] {
     std::array<u16, kMakeCount> offsets{};
@@ -88,7 +94,7 @@ u16 make_offset_for(u8 make_index) {
 }
 
 u16 displacement_offset_for(u8 entry_number) {
-    if (entry_number < 1 || entry_number > kNoDisplacement) entry_number = kNoDisplacement;
+    if (!known_displacement(entry_number)) entry_number = kNoDisplacement;
     return static_cast<u16>(7 * (entry_number - 1));
 }
 
@@ -106,7 +112,7 @@ u8 make_index_from_manufacturer(char code) {
 
 u8 displacement_entry_number(char d1, char d2) {
     const int n = (d1 & 0x0F) * 10 + (d2 & 0x0F);
-    return (n >= 1 && n <= kDisplacementCount) ? static_cast<u8>(n) : kNoDisplacement;
+    return known_displacement(n) ? static_cast<u8>(n) : kNoDisplacement;
 }
 
 namespace {

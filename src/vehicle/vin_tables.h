@@ -16,7 +16,8 @@ extern const char kDisplacementTexts[];
 
 inline constexpr u8 kYearCount = 19;
 inline constexpr u8 kMakeCount = 33;
-inline constexpr u8 kDisplacementCount = 30;
+inline constexpr u8 kDisplacementCount = 30;  // the first entries; 31 is the dashes
+inline constexpr u8 kDisplacementLast = 34;   // 32 to 34: 4.0, 4.6 and 6.5 L V8
 
 // The text at offset in a block, without its '$'; none for an offset past
 // the block's end (offsets also come from data files).
@@ -26,14 +27,14 @@ std::string_view profile_text(std::string_view block, u16 offset);
 u16 year_offset_for(char year_char);
 // Offset of make entry index (0..32).
 u16 make_offset_for(u8 make_index);
-// Displacement entry n (1..30) from the reference record; seven bytes each.
+// Displacement entry n (1..30, 32..34) from the reference record; seven bytes each.
 u16 displacement_offset_for(u8 entry_number);
 
 // Make index of a confirmed vehicle, from the VIN's third character.
 u8 make_index_from_vin(char third_char);
 // Make index of an engine of a choice list, from the record's manufacturer code.
 u8 make_index_from_manufacturer(char code);
-// The entry number "01".."30" of two ASCII digits; out-of-range numbers give
+// The entry number "01".."30" or "32".."34" of two ASCII digits; others give
 // an entry whose texts are dashes.
 u8 displacement_entry_number(char d1, char d2);
 

@@ -134,7 +134,7 @@ TEST(SettingsProgram, OptionsReachTheFileAtTheOrderlyExitOnly) {
 TEST(SettingsProgram, MonochromeAndCaptureRefusalsOnTheOptionsScreen) {
     ProgramRun run;
     ASSERT_TRUE(run.put_shipped_tools());
-    run.inert().set_equipment_word(0x0030);
+    run.pc().set_equipment_word(0x0030);
     const ProgramResult r =
         run.run(std::string(kToMainMenu) +
                 "key o\nkey f\ndump\nkey Esc\n"

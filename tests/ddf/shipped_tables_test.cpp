@@ -52,6 +52,9 @@ struct TableUse {
     const char* code;    // the system code a reference record of the VIN gives
     const char* system;  // the system_id after the substitutions
     int group = 0;       // mode group (1-16) for kModeGroup
+    // False where the pair names another engine whose stream cannot be read: the
+    // VIN then gives no record rather than this engine alone.
+    bool located = true;
 };
 
 // What the model selection makes of a reference code: car-line table, the EGR
@@ -106,7 +109,7 @@ TEST(ShippedTables, EveryAssignedIdentifierIsReachedFromAVinAndShipped) {
         {Table::kCarLine, vin('M', 'T', 'F'), "PFIF", "GMBPFI8"},
         {Table::kCarLine, vin('M', 'N', 'N'), "PFI1", "GMBPFI2"},
         {Table::kCarLine, vin('M', 'D', 'W'), "PFI5", "GMBPFIE"},
-        {Table::kCarLine, vin('M', '7', 'D', '6'), "EFI1", "GMBEFI2"},
+        {Table::kCarLine, vin('M', '7', 'D', '6'), "EFI1", "GMBEFI2", 0, false},
         {Table::kCarLine, vin('N', 'T', 'F'), "PFIF", "GMCPFIC"},
         {Table::kCarLine, vin('P', 'P', 'F'), "PFIA", "GMDPFI4"},
         // Digital-EGR question answered Yes.
@@ -125,12 +128,12 @@ TEST(ShippedTables, EveryAssignedIdentifierIsReachedFromAVinAndShipped) {
         {Table::kReference, vin('M', 'D', 'N'), "PFI5", "GMBPFI5"},
         {Table::kReference, vin('M', 'E', 'B'), "EFI1", "GMBEFI1"},
         // Special adapter notice.
-        {Table::kAdapterNotice, vin('G', 'F'), "PFI4", "GM6PFI4"},
-        {Table::kAdapterNotice, vin('G', '8'), "PFI4", "GM6PFI4"},
+        {Table::kAdapterNotice, vin('G', 'F'), "PFI4", "GM6PFI4", 0, false},
+        {Table::kAdapterNotice, vin('G', '8'), "PFI4", "GM6PFI4", 0, false},
         {Table::kAdapterNotice, vin('H', 'M'), "PFI1", "GM7PFI1"},
         {Table::kAdapterNotice, vin('H', 'W'), "PFI2", "GM7PFI2"},
         {Table::kAdapterNotice, vin('H', 'F'), "PFI6", "GM7PFI6"},
-        {Table::kAdapterNotice, vin('H', '8'), "PFI6", "GM7PFI6"},
+        {Table::kAdapterNotice, vin('H', '8'), "PFI6", "GM7PFI6", 0, false},
         {Table::kAdapterNotice, vin('H', 'W'), "PFI8", "GM7PFI8"},
         {Table::kAdapterNotice, vin('J', 'F'), "PFI3", "GM8PFI3"},
         {Table::kAdapterNotice, vin('J', '8'), "PFI3", "GM8PFI3"},
@@ -138,7 +141,7 @@ TEST(ShippedTables, EveryAssignedIdentifierIsReachedFromAVinAndShipped) {
         {Table::kAdapterNotice, vin('J', 'W'), "PFI5", "GM8PFI5"},
         {Table::kAdapterNotice, vin('J', 'W'), "PFI6", "GM8PFI6"},
         {Table::kAdapterNotice, vin('J', '9'), "PFI8", "GM8PFI8"},
-        {Table::kAdapterNotice, vin('K', '8'), "PFI3", "GM9PFI3"},
+        {Table::kAdapterNotice, vin('K', '8'), "PFI3", "GM9PFI3", 0, false},
         // Instrument-panel notice.
         {Table::kPanelNotice, vin('H', '3', 'E'), "PFI5", "GM7PFIA"},
         {Table::kPanelNotice, vin('L', '8', 'Y'), "PFI4", "GMAPFIA"},
@@ -146,18 +149,24 @@ TEST(ShippedTables, EveryAssignedIdentifierIsReachedFromAVinAndShipped) {
         {Table::kPanelNotice, vin('L', 'J', 'Y'), "PFIB", "GMAPFIB"},
         {Table::kPanelNotice, vin('M', 'J', 'Y'), "PFIB", "GMBPFIB"},
         // Mode groups: the Aldl member the VIN gives.
-        {Table::kModeGroup, vin('E', '9'), "PFI1", "GM4PFI1", 1},
+        {Table::kModeGroup, vin('E', '9'), "PFI1", "GM4PFI1", 1, false},
         {Table::kModeGroup, vin('F', '3'), "PFI4", "GM5PFI4", 2},
-        {Table::kModeGroup, vin('G', 'F'), "PFI4", "GM6PFI4", 3},
+        {Table::kModeGroup, vin('G', 'F'), "PFI4", "GM6PFI4", 3, false},
         {Table::kModeGroup, vin('G', '3'), "PFI5", "GM6PFI5", 4},
         {Table::kModeGroup, vin('H', '3'), "PFI5", "GM7PFI5", 5},
-        {Table::kModeGroup, vin('H', '8'), "PFI6", "GM7PFI6", 6},
+        {Table::kModeGroup, vin('H', '8'), "PFI6", "GM7PFI6", 6, false},
         {Table::kModeGroup, vin('J', '8'), "PFI3", "GM8PFI3", 7},
         {Table::kModeGroup, vin('K', 'F'), "PFI3", "GM9PFI3", 8},
     };
     for (const auto& u : uses) {
         SCOPED_TRACE(u.vin + " -> " + u.system);
-        EXPECT_TRUE(reference_gives(u.vin, u.code)) << "no reference record gives " << u.code;
+        if (u.located) {
+            EXPECT_TRUE(reference_gives(u.vin, u.code)) << "no reference record gives " << u.code;
+        } else {
+            const auto m = parse_vin_reference(read_bytes(kTools / reference_file_name(u.vin[9])),
+                                               u.vin[9], u.vin[7]);
+            EXPECT_FALSE(m.outcome.ok()) << "the pair offers an engine alone";
+        }
         const Selected s = select(u);
         EXPECT_EQ(s.id, u.system);
         EXPECT_TRUE(shipped(s.id)) << s.id << " is not in " << master_file_name(s.id[2]);

@@ -125,12 +125,15 @@ TEST(ShippedTools, DefaultVinResolvesToTheDemoSystem) {
     ReferenceMatch m =
         parse_vin_reference(read_bytes(kTools / reference_file_name(vin[9])), vin[9], vin[7]);
     ASSERT_TRUE(m.outcome.ok()) << m.outcome.reason;
-    ASSERT_EQ(m.ref_count, 1);
+    // 1986 engine R: the 2.5 L car (the demo) and the 2.8 L truck of A35.
+    ASSERT_EQ(m.ref_count, 2);
     EXPECT_EQ(std::string("GM") + year_code_for(vin[9]) +
-                  std::string(m.ref_records[0].begin(), m.ref_records[0].begin() + 4),
+                  std::string(m.ref_records[0].begin() + 4, m.ref_records[0].begin() + 8),
               "GM6TBI1");
-    EXPECT_EQ(std::string(m.ref_records[0].begin() + 5, m.ref_records[0].begin() + 7),
+    EXPECT_EQ(std::string(m.ref_records[0].begin() + 9, m.ref_records[0].begin() + 11),
               "04");  // 2.5 L L4
+    EXPECT_EQ(std::string(m.ref_records[1].begin() + 9, m.ref_records[1].begin() + 11),
+              "05");  // 2.8 L V6
 }
 
 TEST(ShippedTools, EveryFieldNameHasAnInformationRecord) {

@@ -30,6 +30,18 @@ rc=0; err=$("$korvex" --headless --keys bad.txt 2>&1) || rc=$?
 [ "$rc" = 2 ] || fail "exit status $rc for a bad script"
 echo "$err" | grep -q "line 2: unknown key \"Foo\"" || fail "no clear message for a bad script: $err"
 
+# A key script that is a folder, or that cannot be read, is a bad key script.
+mkdir keys.d
+rc=0; err=$("$korvex" --headless --keys keys.d 2>&1) || rc=$?
+[ "$rc" = 2 ] || fail "exit status $rc for a folder as key script"
+echo "$err" | grep -q "cannot read the key script keys.d: it is a folder" || fail "no clear message for a folder: $err"
+if [ "$(id -u)" != 0 ]; then
+  printf 'key Enter\n' > locked.txt && chmod 000 locked.txt
+  rc=0; err=$("$korvex" --headless --keys locked.txt 2>&1) || rc=$?
+  [ "$rc" = 2 ] || fail "exit status $rc for an unreadable key script"
+  echo "$err" | grep -q "cannot read the key script locked.txt" || fail "no clear message for an unreadable script: $err"
+fi
+
 # The capture memory option reaches the program: 63 KiB is too little, 64 is enough.
 printf 'key Enter\n' > one.txt
 rc=0; "$korvex" --headless --keys one.txt --dump dump.txt --capture-kib 63 || rc=$?

@@ -20,7 +20,7 @@
 
 namespace korvex::test {
 
-inline constexpr const char* kToMainMenu = "key Enter\nkey 2\nkey Enter\nkey y\n";
+inline constexpr const char* kToMainMenu = "key Enter\nkey 2\nkey Enter\nkey Enter\n";
 // Exit asks first once a link has shown vehicle data.
 inline constexpr const char* kLeave = "key e\nkey y\nkey 3\n";
 inline constexpr const char* kFastRate = "key o\nkey r\nkey f\nkey e\n";

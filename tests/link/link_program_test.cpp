@@ -250,18 +250,21 @@ TEST(LinkProgram, SilentVehicleKeepsLinkingUntilEsc) {
 namespace korvex::test {
 namespace {
 
-// The A28 ECM in its ALDL mode: 160-baud frames with a listening gap between
-// them, under GM6PFI4 (1986 5.0 L TPI, VIN engine code F).
-TEST(LinkProgram, A28LinksAt160Baud) {
+// The A28 ECM in its diagnostic mode: 1987 5.0 L TPI (VIN engine code F),
+// whose Diagnostic system GM7PFI7 reads the 160-baud list.
+TEST(LinkProgram, A28LinksAt160BaudInItsDiagnosticMode) {
     LinkBench b("a028");
     REQUIRE_TOOLS(b);
-    const auto r = b.run.run(std::string("key Enter\nkey 2\ntype 1G1FP87F1GN100001\nkey Enter\n") +
-                             "key y\ndump\nkey Enter\nkey l\nwait 6\ndump\nkey Esc\n" + kLeave);
-    EXPECT_EQ(r.exit_code, 0) << r.text();
-    ASSERT_GE(r.dumps.size(), 2u) << r.text();
-    EXPECT_EQ(r.dumps[1][24].substr(16, 17), "Linked to vehicle")
-        << r.dump_text(0) << r.dump_text(1);
-    EXPECT_EQ(r.dumps[1][4].substr(18, 12), "ALDL        ") << r.dump_text(1);
+    const auto r =
+        b.run.run(std::string("key Enter\nkey 2\ntype ") + vehicles::simulated_vehicle_vin("a028") +
+                  "\nkey Enter\nkey Enter\ndump\nkey Enter\ndump\nkey m\nkey d\ndump\n"
+                  "key l\nwait 8\ndump\nkey Esc\n" +
+                  kLeave);
+    std::string all;
+    for (std::size_t i = 0; i < r.dumps.size(); ++i) all += r.dump_text(i);
+    ASSERT_GE(r.dumps.size(), 4u) << all;
+    EXPECT_EQ(r.dumps[3][24].substr(16, 17), "Linked to vehicle") << all;
+    EXPECT_EQ(r.dumps[3][4].substr(18, 12), "DIAGNOSTIC  ") << all;
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST(CommandLine, MistakesAreNamed) {
         {{"--capture-kib", "-5"}, "--capture-kib needs a number"},
         {{"--parport", "LPT4=/dev/parport0"}, "--parport needs LPTn"},
         {{"--serial", "COM3=/dev/ttyS2"}, "--serial needs COMn"},
+        {{"--probe-port=LPT4"}, "--probe-port takes LPT1, LPT2 or LPT3"},
         {{"--headless"}, "--headless needs --keys"},
         {{"--keys", "k.txt"}, "--keys needs --headless"},
         {{"--headless", "--keys", "k", "--dump"}, "--dump needs a file"},
@@ -60,6 +61,26 @@ TEST(CommandLine, MistakesAreNamed) {
     for (const auto& r : rows) {
         auto p = parse_command_line(r.args);
         EXPECT_NE(p.error.find(r.error), std::string::npos) << r.args[0] << " -> " << p.error;
+    }
+}
+
+TEST(CommandLine, ProbePortWithOrWithoutItsPort) {
+    struct Row {
+        std::vector<std::string> args;
+        std::optional<std::uint16_t> base;
+        std::string tail;
+    } rows[] = {
+        {{"--probe-port"}, std::nullopt, ""},
+        {{"--probe-port", "lpt3"}, 0x278, ""},
+        {{"--probe-port=LPT1"}, 0x3BC, ""},
+        {{"--probe-port", "/A"}, std::nullopt, "/A"},
+    };
+    for (const auto& r : rows) {
+        auto p = parse_command_line(r.args);
+        ASSERT_EQ(p.error, "") << r.args.back();
+        EXPECT_TRUE(p.line.probe_port);
+        EXPECT_EQ(p.line.probe_base, r.base) << r.args.back();
+        EXPECT_EQ(p.line.dos_tail, r.tail);
     }
 }
 

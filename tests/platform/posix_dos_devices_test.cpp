@@ -143,8 +143,6 @@ TEST_F(PosixDosDevices, FailingMediaReachTheHandler) {
         int code;  // expected INT 24h code
     } rows[] = {
         {"read-only medium on create", DosOp::kCreate, EROFS, critical::kWriteProtected},
-        {"full disk on write", DosOp::kWrite, ENOSPC, critical::kWriteFault},
-        {"quota on write", DosOp::kWrite, EDQUOT, critical::kWriteFault},
         {"I/O error on read", DosOp::kRead, EIO, critical::kReadFault},
         {"I/O error on write", DosOp::kWrite, EIO, critical::kWriteFault},
         {"read-only medium on delete", DosOp::kRemove, EROFS, critical::kWriteProtected},
@@ -188,6 +186,47 @@ TEST_F(PosixDosDevices, FailingMediaReachTheHandler) {
             touch("F.DAT", "data");
         }
     }
+}
+
+// A full disk is no failing medium: a write stores what fits and says how
+// much, other calls answer DOS 27h; the dialog never shows.
+TEST_F(PosixDosDevices, AFullDiskIsAShortWriteWithoutTheDialog) {
+    for (int err : {ENOSPC, EDQUOT}) {
+        auto opt = options();
+        opt.fault = [err](DosOp o, const std::string&) {
+            return o == DosOp::kWrite || o == DosOp::kCreate ? err : 0;
+        };
+        touch("F.DAT", "data");
+        PosixDos dos(opt);
+        calls.clear();
+        answer(dos, {});
+        std::uint16_t h = 0, done = 9;
+        std::uint8_t buf[4] = {};
+        ASSERT_EQ(dos.open("F.DAT", OpenMode::kReadWrite, h), dos_error::kOk);
+        EXPECT_EQ(dos.write(h, buf, 4, done), dos_error::kOk);
+        EXPECT_EQ(done, 0);
+        EXPECT_EQ(dos.create("NEW.DAT", 0, h), dos_error::kDiskFull);
+        EXPECT_TRUE(calls.empty());
+    }
+}
+
+// A medium that refuses writing still opens for reading; the refusal shows
+// when the handle writes.
+TEST_F(PosixDosDevices, AReadOnlyMediumOpensForReading) {
+    auto opt = options();
+    opt.fault = [](DosOp o, const std::string&) { return o == DosOp::kOpenForWriting ? EROFS : 0; };
+    touch("F.DAT", "data");
+    PosixDos dos(opt);
+    answer(dos, {CriticalAction::kAbort});
+    std::uint16_t h = 0, done = 0;
+    std::uint8_t buf[8] = {};
+    ASSERT_EQ(dos.open("F.DAT", OpenMode::kReadWrite, h), dos_error::kOk);
+    EXPECT_EQ(dos.read(h, buf, 8, done), dos_error::kOk);
+    EXPECT_EQ(done, 4);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(dos.write(h, buf, 4, done), dos_error::kFail);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].code, critical::kWriteProtected);
 }
 
 TEST_F(PosixDosDevices, OrdinaryFailuresDoNotAsk) {

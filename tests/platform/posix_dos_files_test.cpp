@@ -99,6 +99,29 @@ TEST_F(PosixDosFiles, AStartDirectoryTooDeepForDosGetsItsOwnDrive) {
     EXPECT_EQ(shallow.change_directory(deep), dos_error::kPathNotFound);
 }
 
+// A start directory of 55 DOS characters ("\" and 54) still has room for
+// "\GM_TOOLS" within DOS's 64; from 56 on it gets a drive of its own, so
+// GM_TOOLS can always be entered.
+TEST_F(PosixDosFiles, GmToolsAlwaysFitsBelowTheStartDirectory) {
+    const std::size_t base = root.size() - 1;  // "/tmp/korvex-dos-XXXXXX" without its "/"
+    for (std::size_t dos_length : {55u, 56u, 60u, 64u, 65u}) {
+        SCOPED_TRACE(dos_length);
+        std::string rel;
+        while (base + rel.size() + 9 < dos_length - 1) rel += "/ABCDEFGH";
+        rel += "/" + std::string(dos_length - 1 - base - rel.size() - 1, 'X');
+        ASSERT_EQ(base + rel.size() + 1, dos_length);
+        touch(rel.substr(1) + "/GM_TOOLS/GMDFLT.DAT");
+        auto opt = options();
+        opt.start_dir = root + rel;
+        PosixDos dos(opt);
+        EXPECT_EQ(dos.current_drive() == 2, dos_length <= 55) << int(dos.current_drive());
+        EXPECT_EQ(dos.change_directory("GM_TOOLS"), 0);
+        std::uint16_t h = 0;
+        EXPECT_EQ(dos.open("GMDFLT.DAT", OpenMode::kRead, h), 0);
+        dos.close(h);
+    }
+}
+
 TEST_F(PosixDosFiles, ErrorNumbers) {
     touch("file.txt");
     touch("DIR/inner.txt");

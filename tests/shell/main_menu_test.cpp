@@ -57,22 +57,6 @@ TEST(MainMenu, ExitWithoutDataLeavesAtOnce) {
     EXPECT_EQ(b.st.command_running, 0);
 }
 
-TEST(MainMenu, CommandsWithoutTheirSubsystemComeBackToTheMenu) {
-    test::Bench b;
-    draw_main_menu_line(b.cx);
-    draw_data_frame(b.cx);
-    const auto before = b.video.cells();
-    // Disk, Graph, Print, then Exit.
-    for (u8 key : {0x20, 0x22, 0x19, 0x12}) b.keys.push(key);
-    EXPECT_EQ(run_main_menu(b.cx), kStatusCancelled);
-    EXPECT_EQ(b.keys.pending(), 0u);
-    EXPECT_EQ(b.machine.beeps(), 0);
-    for (int r = 0; r < 23; ++r)
-        for (int c = 0; c < 80; ++c)
-            EXPECT_EQ(b.video.read_cell(r, c), before[r * 80 + c]) << r << "," << c;
-    EXPECT_EQ(b.row_text(24).substr(0, 14), "COMMAND=> USE ");
-}
-
 TEST(ConfirmExit, AsksOnlyWithUnsavedData) {
     struct Case {
         const char* what;

@@ -150,7 +150,7 @@ TEST(StartUp, MemoryFloorIs64KiB) {
     for (const auto& c : cases) {
         ProgramRun run;
         ASSERT_TRUE(run.put_shipped_tools());
-        run.inert().set_free_memory_paragraphs(c.free_paragraphs);
+        run.pc().set_free_memory_paragraphs(c.free_paragraphs);
         const ProgramResult r = run.run("key Enter\nkey 3\n");
         EXPECT_EQ(r.exit_code, 0) << c.free_paragraphs;
         if (c.enough) {
@@ -176,7 +176,7 @@ TEST(StartUp, CommandTailReachesTheSwitches) {
 TEST(StartUp, MonochromeEquipmentSelectsMode7) {
     ProgramRun run;
     ASSERT_TRUE(run.put_shipped_tools());
-    run.inert().set_equipment_word(0x0030);
+    run.pc().set_equipment_word(0x0030);
     run.run("key Enter\nkey 3\n");
     EXPECT_EQ(run.state().mono, 1);
 }
@@ -184,10 +184,10 @@ TEST(StartUp, MonochromeEquipmentSelectsMode7) {
 TEST(StartUp, IdlePortAtTheDefaultVehiclePort) {
     ProgramRun run;
     ASSERT_TRUE(run.put_shipped_tools());
-    run.inert().set_port_value(0x378, 0x55);
+    run.pc().set_port_value(0x378, 0x55);
     run.run("key Enter\nkey 3\n");
-    EXPECT_EQ(run.inert().port_value(0x378), 0x00);
-    EXPECT_EQ(run.inert().port_value(0x37A), 0x0F);
+    EXPECT_EQ(run.pc().port_value(0x378), 0x00);
+    EXPECT_EQ(run.pc().port_value(0x37A), 0x0F);
 }
 
 }  // namespace

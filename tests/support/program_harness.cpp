@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/graphics/pc_font.h"
+#include "platform/graphics/png_writer.h"
 #include "platform/headless/headless_video.h"
 #include "platform/headless/screen_text.h"
 #include "platform/headless/script_keyboard.h"
@@ -16,6 +18,30 @@ namespace fs = std::filesystem;
 namespace korvex::test {
 
 namespace {
+
+// The script's keys, with the test's hook run before each reaches the program.
+class HookedKeyboard : public platform::Keyboard {
+  public:
+    HookedKeyboard(platform::Keyboard& inner, const ProgramRun::KeyHook& hook)
+        : inner_(inner), hook_(hook) {}
+    void set_context(Context& cx) { cx_ = &cx; }
+    platform::Key read_key() override {
+        const platform::Key k = inner_.read_key();
+        if (hook_ && cx_) hook_(*cx_, k);
+        return k;
+    }
+    bool key_available() override { return inner_.key_available(); }
+
+  private:
+    platform::Keyboard& inner_;
+    const ProgramRun::KeyHook& hook_;
+    Context* cx_ = nullptr;
+};
+
+const platform::PcFonts& pc_fonts() {
+    static const platform::PcFonts fonts = platform::load_pc_fonts();
+    return fonts;
+}
 
 ScreenRows rows_of(const platform::ScreenCells& cells) {
     ScreenRows rows;
@@ -78,6 +104,9 @@ ProgramRun::ProgramRun() {
         throw std::runtime_error("cannot make a temporary start directory");
     dir_ = fs::canonical(tmpl).string();
     set_clock({2003, 3, 7, 5}, {12, 0, 0, 0});
+    graphics_.set_can_show(platform::Adapter::kEga);
+    graphics_.set_fonts(pc_fonts().font8, pc_fonts().font14);
+    graphics_.set_png_encoder(platform::encode_png);
 }
 
 ProgramRun::~ProgramRun() {
@@ -128,6 +157,8 @@ void ProgramRun::write_protect(const std::string& relative_dir, int times) {
         bool below =
             path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
                              path[root.size()] == '/');
+        // A read-write open reads while the medium is protected and counts as no attempt.
+        if (below && op == platform::DosOp::kOpenForWriting && *left != 0) return EROFS;
         bool writes = op == platform::DosOp::kCreate || op == platform::DosOp::kWrite ||
                       op == platform::DosOp::kRemove;
         if (below && writes && *left != 0) {
@@ -170,9 +201,17 @@ ProgramResult ProgramRun::run_entry(const Entry& entry, std::string_view key_scr
         platform::PosixDosOptions options = dos_options_;
         options.start_dir = dir_;
         platform::PosixDos dos(options);
-        platform::Platform pf{video, keys, machine, dos};
         state_ = std::make_unique<ProgramState>();
+        HookedKeyboard hooked(keys, key_hook_);
+        platform::Graphics& graphics = *graphics_in_use_;
+        keys.set_dump_hook([&] {
+            if (graphics.in_graphics()) result.pictures.push_back(graphics.picture());
+        });
+        graphics.set_mode(0x03);
+        auto wrapped = keyboard_wrap_ ? keyboard_wrap_(hooked) : nullptr;
+        platform::Platform pf{video, wrapped ? *wrapped : hooked, machine, dos, graphics};
         Context cx{*state_, pf};
+        hooked.set_context(cx);
         try {
             entry(cx, command_tail);
         } catch (const platform::ProgramTerminated& t) {

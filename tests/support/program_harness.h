@@ -19,8 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/inert_machine.h"
+#include "platform/graphics.h"
 #include "platform/posix/posix_dos.h"
+#include "platform/sim/virtual_pc.h"
 #include "state/program_state.h"
 
 namespace korvex::test {
@@ -41,6 +42,8 @@ struct ProgramResult {
     // output such as LPT1.PRN): relative path ("/" separated, as on disk) ->
     // final bytes.
     std::map<std::string, std::string> files_written;
+    // The graph picture at each dump taken while the graph was up, in order.
+    std::vector<platform::IndexedPicture> pictures;
 
     std::string row(int r) const;  // final screen row, CP437 bytes
     platform::Cell cell(int r, int c) const;
@@ -65,10 +68,11 @@ class ProgramRun {
     std::string read_file(const std::string& relative_path) const;
     bool exists(const std::string& relative_path) const;
 
-    // The machine of the next runs; by default an InertMachine of this run
-    // (its equipment word and free memory can be set through inert()).
+    // The machine of the next runs; by default a virtual PC of this run with
+    // no cable plugged in (its equipment word, free memory and ports can be set
+    // through pc()).
     void use_machine(platform::Machine& machine) { machine_ = &machine; }
-    platform::InertMachine& inert() { return inert_; }
+    sim::VirtualPc& pc() { return pc_; }
 
     // Settings of the DOS services of the next runs: drives, devices
     // ("LPT1" -> file, device file or "|command"), a fault hook, the clock.
@@ -81,6 +85,20 @@ class ProgramRun {
     // The date and time the DOS services report; by default Friday 7 March
     // 2003, 12:00:00.
     void set_clock(platform::DosDate date, platform::DosTime time);
+
+    // The graphics of the next runs: a framebuffer with the PC fonts and the
+    // PNG writer that shows an EGA (set_can_show chooses another adapter).
+    platform::Graphics& graphics() { return graphics_; }
+    // Called with the program's context just before each scripted key
+    // reaches it, e.g. to fill the capture memory before Graph.
+    using KeyHook = std::function<void(Context&, const platform::Key&)>;
+    void set_key_hook(KeyHook hook) { key_hook_ = std::move(hook); }
+    // Another graphics backend for the next runs (a window), and a keyboard
+    // put over the script's (the window's keys).
+    void use_graphics(platform::Graphics& g) { graphics_in_use_ = &g; }
+    using KeyboardWrap =
+        std::function<std::unique_ptr<platform::Keyboard>(platform::Keyboard& script)>;
+    void wrap_keyboard(KeyboardWrap wrap) { keyboard_wrap_ = std::move(wrap); }
 
     // Runs korvex::program_main with the key script and the command tail.
     ProgramResult run(std::string_view key_script, const std::string& command_tail = "");
@@ -96,10 +114,14 @@ class ProgramRun {
     std::map<std::string, std::string> snapshot() const;
 
     std::string dir_;
-    platform::InertMachine inert_;
-    platform::Machine* machine_ = &inert_;
+    sim::VirtualPc pc_;
+    platform::Machine* machine_ = &pc_;
     platform::PosixDosOptions dos_options_;
     std::unique_ptr<ProgramState> state_;
+    platform::Graphics graphics_;
+    platform::Graphics* graphics_in_use_ = &graphics_;
+    KeyHook key_hook_;
+    KeyboardWrap keyboard_wrap_;
 };
 
 }  // namespace korvex::test

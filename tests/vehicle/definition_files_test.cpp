@@ -149,10 +149,10 @@ TEST_F(DefinitionFiles, MasterFileProblems) {
     EXPECT_EQ(b.keys.messages(), std::vector<std::string>{"CANNOT FIND GMMASTR1.DDF"});
     EXPECT_EQ(filename(), "GM6TBI1.DDF");
 
-    // An image beyond 65535 bytes would be searched cut and written back short.
+    // An image beyond 1 MiB would be searched cut and written back short.
     b.keys.prompts.clear();
     auto big = test::fixture_bytes("GMMASTR1.DDF.hex");
-    big.resize(65536, 0);
+    big.resize((std::size_t{1} << 20) + 1, 0);
     b.dos.tools["GMMASTR1.DDF"] = big;
     EXPECT_EQ(load("GM6TBI1.DDF"), kStatusCancelled);
     EXPECT_EQ(b.keys.messages(), std::vector<std::string>{"DATA ERROR IN MASTER DDF FILE"});

@@ -79,8 +79,10 @@ TEST_F(ShippedTools, EveryReferenceEntryIsFound) {
 TEST_F(ShippedTools, DemoVinFindsItsSystem) {
     std::strcpy(b.st.vin.data(), "1G2NE27R1GC100001");
     ASSERT_EQ(lookup_vin_reference(b.cx), kStatusOk);
-    ASSERT_EQ(b.st.ref_count, 1);
-    EXPECT_EQ(std::string(b.st.ref_records[0].begin(), b.st.ref_records[0].begin() + 4), "TBI1");
+    // 1986 engine R is the 2.5 L car and the 2.8 L truck: a choice, the car first.
+    ASSERT_EQ(b.st.ref_count, 2);
+    EXPECT_EQ(std::string(b.st.ref_records[0].begin() + 4, b.st.ref_records[0].begin() + 8),
+              "TBI1");
 }
 
 // The lines of each field in the source of GMSYST.INF.

@@ -141,8 +141,8 @@ TEST(DataScreenProgram, ExchangeFailingPartWayKeepsTheOldMasterFile) {
         const char* message;
     };
     const Fault rows[] = {
-        {"write of the new file", platform::DosOp::kWrite, "GMMASTR1.NEW", ENOSPC, "a",
-         "DEVICE ERROR:"},
+        {"write of the new file", platform::DosOp::kWrite, "GMMASTR1.NEW", ENOSPC, "Esc",
+         "ERROR=> DISK FULL"},
         {"old file set aside", platform::DosOp::kRemove, "GMMASTR1.DDF", EACCES, "Esc", "ERROR=>"},
         {"new file put in place", platform::DosOp::kRemove, "GMMASTR1.NEW", EACCES, "Esc",
          "ERROR=>"},
@@ -152,6 +152,7 @@ TEST(DataScreenProgram, ExchangeFailingPartWayKeepsTheOldMasterFile) {
         test::ProgramRun run;
         test::put_vin_tools(run);
         const std::string before = run.read_file("GM_TOOLS/GMMASTR1.DDF");
+        run.dos_options().one_step_replace = false;  // the DOS way, with its steps
         auto left = std::make_shared<int>(1);
         const std::string suffix = std::string("/GM_TOOLS/") + f.file;
         run.dos_options().fault = [f, left, suffix](platform::DosOp op, const std::string& path) {

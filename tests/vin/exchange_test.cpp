@@ -1,6 +1,8 @@
 // The slot swap of the Exchange command over a definition record's layout list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,13 @@ namespace {
 
 // Header of 19 bytes, then the layout list.
 std::vector<u8> record(std::initializer_list<u8> layout) {
-    std::vector<u8> r = {0xE7, 'G', 'M', '6', 'T', 'B', 'I', '1', 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    r.insert(r.end(), layout);
+    static constexpr u8 kHeader[] = {0xE7, 'G', 'M', '6', 'T', 'B', 'I', '1', 0, 0,
+                                     0,    0,   0,   1,   0,   0,   0,   0,   1};
+    // Sized once and filled in place: g++ 12 at -O3 takes an insert behind a
+    // 19-byte vector for a write past its end.
+    std::vector<u8> r(sizeof kHeader + layout.size());
+    std::copy(std::begin(kHeader), std::end(kHeader), r.begin());
+    std::copy(layout.begin(), layout.end(), r.begin() + sizeof kHeader);
     return r;
 }
 

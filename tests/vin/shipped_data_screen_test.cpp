@@ -30,7 +30,8 @@ void put(std::string& row, int col, std::string_view text) {
 TEST(ShippedDataScreen, DemoSystemMatchesItsLayout) {
     test::ProgramRun run;
     if (!run.put_shipped_tools()) GTEST_SKIP() << "the build has no GM_TOOLS";
-    const auto r = run.run("key Enter\nkey 2\nkey Enter\nkey y\ndump\nkey e\nkey 3\n");
+    // The demo VIN offers the 2.5 L car and the 2.8 L truck; Enter takes the first.
+    const auto r = run.run("key Enter\nkey 2\nkey Enter\nkey Enter\ndump\nkey e\nkey 3\n");
     ASSERT_EQ(r.exit_code, 0);
     ASSERT_GE(r.dumps.size(), 2u);
     const auto& screen = r.dumps[0];

@@ -108,7 +108,8 @@ TEST_F(Codes, EraseItemOnlyWhenTheCodesCanBeErased) {
     EXPECT_EQ(peek.screens[2][9].substr(0, 36), "(12) NO DISTRIBUTOR REFERENCE PULSES");
 
     // Erase goes to the code erase, and the data screen comes back after it.
-    b.keys.push(0x12, 'e');  // Erase
+    b.keys.push(0x12, 'e');   // Erase
+    b.keys.push(0x1C, 0x0D);  // the erase screen's Exit, highlighted first
     trouble_code_command(peek.cx);
     EXPECT_EQ(b.keys.pending(), 0u);
     EXPECT_EQ(b.st.status, kStatusOk);

@@ -141,13 +141,26 @@ TEST(DisplacementTable, EntriesAndEngineTypes) {
     }
 }
 
+// The engines after the dashes, at offsets past the first 31 entries.
+TEST(DisplacementTable, LaterEnginesFollowTheDashes) {
+    const char* expected[][2] = {{"4.0", "V8"}, {"4.6", "V8"}, {"6.5", "V8"}};
+    for (u8 n = 32; n <= kDisplacementLast; ++n) {
+        SCOPED_TRACE("entry " + std::to_string(n));
+        EXPECT_EQ(displacement_entry_number('3', static_cast<char>('0' + n - 30)), n);
+        const u16 off = displacement_offset_for(n);
+        EXPECT_EQ(off, 7 * (n - 1));
+        EXPECT_EQ(profile_text(kDisplacementTexts, off), expected[n - 32][0]);
+        EXPECT_EQ(profile_text(kDisplacementTexts, off + 4), expected[n - 32][1]);
+    }
+}
+
 TEST(DisplacementTable, EntryNumberFromDigits) {
     EXPECT_EQ(displacement_entry_number('0', '4'), 4);
     EXPECT_EQ(displacement_entry_number('3', '0'), 30);
     // Only the low four bits of each digit count.
     EXPECT_EQ(displacement_entry_number('1', 'B'), 12);
     // Damaged numbers get the entry of dashes instead of reading past the table.
-    for (auto [d1, d2] : {std::pair{'0', '0'}, {'3', '1'}, {'9', '9'}}) {
+    for (auto [d1, d2] : {std::pair{'0', '0'}, {'3', '1'}, {'3', '5'}, {'9', '9'}}) {
         const u8 n = displacement_entry_number(d1, d2);
         EXPECT_EQ(profile_text(kDisplacementTexts, displacement_offset_for(n)), "---");
         EXPECT_EQ(profile_text(kDisplacementTexts, displacement_offset_for(n) + 4), "--");
@@ -162,11 +175,16 @@ TEST(ProfileText, OffsetsBeyondTheBlockGiveNoText) {
         const char* text;
     };
     const Row rows[] = {
-        {kYearTexts, 90, "1996"},      {kYearTexts, 2, "81"},  // inside an entry: up to its end
-        {kYearTexts, 95, ""},                                  // the block's end
-        {kYearTexts, 65535, ""},       {kMakeTexts, 459, "GM/CHEVY CPI TRUCK"},
-        {kMakeTexts, 478, ""},         {kDisplacementTexts, 210, "---"},
-        {kDisplacementTexts, 217, ""}, {kDisplacementTexts, 60000, ""},
+        {kYearTexts, 90, "1996"},
+        {kYearTexts, 2, "81"},  // inside an entry: up to its end
+        {kYearTexts, 95, ""},   // the block's end
+        {kYearTexts, 65535, ""},
+        {kMakeTexts, 459, "GM/CHEVY CPI TRUCK"},
+        {kMakeTexts, 478, ""},
+        {kDisplacementTexts, 210, "---"},
+        {kDisplacementTexts, 217, "4.0"},
+        {kDisplacementTexts, 238, ""},
+        {kDisplacementTexts, 60000, ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE("offset " + std::to_string(r.offset));

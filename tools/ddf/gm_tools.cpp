@@ -15,7 +15,7 @@ namespace ddf {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr std::size_t kMaxMasterBytes = 65535;
+constexpr std::size_t kMaxMasterBytes = std::size_t{1} << 20;  // what the program reads whole
 const char* const kMasterNames[] = {"GMMASTR1.DDF", "GMMASTR2.DDF"};
 
 Outcome<std::string> read_text(const fs::path& p) {
@@ -117,7 +117,7 @@ std::string build_tools(const fs::path& src, const fs::path& out) {
             master_bytes[m].insert(master_bytes[m].end(), b.begin(), b.end());
         if (master_bytes[m].size() > kMaxMasterBytes)
             return std::string(kMasterNames[m]) + ": " + std::to_string(master_bytes[m].size()) +
-                   " bytes is over 65535";
+                   " bytes is over " + std::to_string(kMaxMasterBytes);
     }
 
     Bytes reference_bytes[2];

@@ -2,8 +2,15 @@
 
 #include <set>
 
+#include "vehicle/vin_tables.h"
+
 namespace ddf {
 namespace {
+// Entry 31 is the dashes the program shows for a damaged number.
+bool displacement_entry_known(int n) {
+    return (n >= 1 && n <= korvex::kDisplacementCount) ||
+           (n > korvex::kDisplacementCount + 1 && n <= korvex::kDisplacementLast);
+}
 
 using Refs = Outcome<std::vector<ReferenceRecord>>;
 constexpr char kIdentity[] = "GMVINREF";
@@ -45,8 +52,8 @@ std::string check_reference(const std::vector<ReferenceRecord>& records, std::st
         if (r.system.size() != 4 || !code_char(r.system[0]) || !code_char(r.system[1]) ||
             !code_char(r.system[2]) || !code_char(r.system[3]))
             return fail("the system code is 4 letters or digits");
-        if (r.displacement < 1 || r.displacement > 30)
-            return fail("the displacement entry is 01 to 30");
+        if (!displacement_entry_known(r.displacement))
+            return fail("the displacement entry is 01 to 30 or 32 to 34");
         if (r.choice && !((r.maker >= '1' && r.maker <= '9') || (r.maker >= 'A' && r.maker <= 'Z')))
             return fail("the maker code is 1 to 9 or a letter");
         bool continues =
@@ -99,8 +106,11 @@ Refs parse_reference(std::string_view text, std::string_view file, int which) {
         r.engine = w[2].text[0];
         if (r.choice) r.maker = w[3].text[0];
         r.system = w[n - 2].text;
-        auto d = w[n - 1].text.size() == 2 ? parse_number(w[n - 1].text, 1, 30) : std::nullopt;
-        if (!d) return fail("the displacement entry is two digits 01 to 30");
+        auto d = w[n - 1].text.size() == 2
+                     ? parse_number(w[n - 1].text, 1, korvex::kDisplacementLast)
+                     : std::nullopt;
+        if (!d || !displacement_entry_known(*d))
+            return fail("the displacement entry is two digits 01 to 30 or 32 to 34");
         r.displacement = *d;
         if (w.size() > n) {
             for (std::size_t k = 0; k < reserved_count; ++k) {

@@ -4,6 +4,9 @@ character, displacement, maker hint) rows. Lines the patterns do not recognise
 are reported, not guessed."""
 import re, sys
 
+# Index lines that disagree with their stream's own document, which holds.
+FIXES = {('A053', '2.6'): '1.6'}  # the L73 of A53: "1.6L OHC TBI" in the document
+
 YEAR_CHARS = dict(zip(range(81, 97), 'BCDEFGHJKLMNPRST'))
 
 def parse(path):
@@ -15,7 +18,13 @@ def parse(path):
         if m:
             stream = 'A%03d' % int(m.group(1)); continue
         if 'DATA STREAM' in line:
-            stream = None; continue
+            # A heading without its number between two numbered ones (A2 and A4)
+            # is the number between them.
+            nxt = next((re.search(r'DATA STREAM\s+A\s*(\d+)', l) for l in lines[n + 1:]
+                        if 'DATA STREAM' in l), None)
+            prev = int(stream[1:]) if stream else None
+            stream = 'A%03d' % (prev + 1) if prev and nxt and int(nxt.group(1)) == prev + 2 else None
+            continue
         if stream is None: continue
         v = re.search(r'VIN\s*=\s*([A-Za-z0-9])\b', line)
         if not v: continue
@@ -41,6 +50,7 @@ def parse(path):
         up = line.upper()
         maker = ('6' if 'CADILLAC' in up or 'DFI' in up else '4' if 'BUICK' in up else '2' if 'PONTIAC' in up
                  else '3' if 'OLDS' in up else '8' if 'TRUCK' in up else '1' if 'CHEV' in up else '5')
+        disp = FIXES.get((stream, disp), disp)
         for y in years:
             rows.append((stream, YEAR_CHARS[y], engine, disp, maker, line.strip()))
     return rows, unread

@@ -42,7 +42,7 @@ ship('A029', 'MFI1', 'FGHJ', A029, link=1, modes=3, frame=25, codes={'J': 'PFI8'
 # DATA STREAM A33: 4.3/5.0/5.7 L throttle-body trucks, pin E, 20 bytes, 1986-88 and
 # 1991 (4.3 L); open, 10K and shorted modes.
 A033 = [
-    B({3: (3, 38), 4: (11, 25), 5: (10, 9), 6: (5, 17)}),
+    B({0: (3, 62), 2: (3, 27), 3: (3, 38), 4: (11, 25), 5: (10, 9), 6: (5, 17), 7: (3, 83)}),
     P(2), P(1),
     V(3, 44), V(14, 24), V(2, 72), V(29, 146), V(1, 35), V(29, 89), V(3, 48), V(5, 58),
     C([13, None, 9, 6, 5, 4, 3, 1]),
@@ -54,7 +54,11 @@ A033 = [
     V(3, 78), V(3, 20), V(3, 57),
 ]
 ship('A033', 'TBI2', 'GHJM', A033, link=1, modes=2, frame=20,
-     note='DATA STREAM A33, 160 baud, pin E, open, 10K and shorted modes. All fields shipped.')
+     note='DATA STREAM A33, 160 baud, pin E, open, 10K and shorted modes.\n'
+          'The idle flag of mode word 2 (TPS and speed below their idle limits) shows as\n'
+          'Fully Closed Throttle.\n'
+          'Left out: mode word 2 bit 1 (ESC ready for the second PE) and MWAF1 bit 5 (old\n'
+          'high gear flag; word 17 shows the high-gear input): no field name.')
 
 # DATA STREAM A6: the 1984 closed-loop carburettor V8s (the 1985-88 list of A7 with
 # fewer codes, a plain TPS code 21, and the A/C bit the other way round).
@@ -180,6 +184,24 @@ ship('A043', 'CLC5', 'JKL', A043, link=2, modes=3, frame=25,
 # DATA STREAM A40: 2.8 L (LL2) and 3.1 L (LG6) throttle-body trucks of 1988-93, pin E:
 # the A33 layout without the clear-flood bit.
 A040 = list(A033)
+A040[0] = B({0: (3, 62), 2: (3, 27), 3: (3, 38), 4: (11, 25), 5: (10, 9), 6: (5, 17), 7: (3, 43)})
 A040[14] = B({1: (3, 50), 2: (6, 17), 3: (3, 4), 4: (3, 14), 6: (7, 76), 7: (3, 23)})
 ship('A040', 'TBI7', 'JKLMNP', A040, link=1, modes=3, frame=20,
-     note='DATA STREAM A40, 160 baud, pin E, ALDL mode list. All fields shipped.')
+     note='DATA STREAM A40, 160 baud, pin E, ALDL mode list.\n'
+          'The cool flag of mode word 2 (high coolant added to the IAC) shows as High\n'
+          'Temp/Fast Idle Request.\n'
+          'Left out: mode word 2 bit 1 (ESC ready for the second PE), MWAF1 bit 0 (open-loop\n'
+          'idle closed-loop flag) and bit 5 (old high gear flag; word 17 shows the high-gear\n'
+          'input): no field name.')
+
+# DATA STREAM A35: 2.8 L TBI (LL2) trucks of 1986-87, pin E: the A40 list with the
+# power steering cramp input on word 17 bit 6.
+A035 = list(A040)
+A035[16] = B({0: (1, 12), 1: (1, 10), 2: (2, 79), 3: (1, 68), 4: (3, 59), 5: (1, 3), 6: (2, 60), 7: (4, 7)})
+ship('A035', 'TBI8', 'GH', A035, link=1, modes=2, frame=20,
+     note='DATA STREAM A35, 160 baud, pin E, open, 10K and shorted modes.\n'
+          'The cool flag of mode word 2 (high coolant added to the IAC) shows as High\n'
+          'Temp/Fast Idle Request.\n'
+          'Left out: mode word 2 bit 1 (ESC ready for the second PE), MWAF1 bit 0 (open-loop\n'
+          'idle closed-loop flag) and bit 5 (old high gear flag; word 17 shows the high-gear\n'
+          'input): no field name.')

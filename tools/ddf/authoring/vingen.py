@@ -6,7 +6,7 @@ import index_doc
 INDEX = '/work/shared/reference/datastreams/INDEX.DOC'
 # Displacement text -> entry of the program's displacement table; 4.1 and 4.3
 # depend on the engine (RPO in the index line).
-DISP = {'1.6': 1, '1.8': 2, '2.0': 3, '2.5': 4, '2.8': 5, '3.0': 6, '3.8': 7, '4.1': 8, '4.3': 10,
+DISP = {'4.0': 32, '4.6': 33, '6.5': 34, '1.6': 1, '1.8': 2, '2.0': 3, '2.5': 4, '2.8': 5, '3.0': 6, '3.8': 7, '4.1': 8, '4.3': 10,
         '4.4': 12, '4.9': 13, '5.0': 14, '5.7': 15, '6.0': 16, '6.2': 17, '7.4': 18, '1.9': 19,
         '2.3': 21, '3.1': 22, '4.5': 23, '1.5': 24, '3.3': 25, '2.2': 26, '7.0': 27, '3.4': 28,
         '8.2': 29, '3.2': 30}
@@ -35,57 +35,129 @@ def shipped_systems(data):
                         ref='not referenced by VIN' not in text))
     return out
 
+DOCS = os.path.dirname(INDEX)
+
+
+def readability(stream):
+    """Why a stream's document cannot be read by the program, or None when it can
+    (160 or 8192 baud)."""
+    p = os.path.join(DOCS, stream + '.DS')
+    if not os.path.exists(p): return 'no document'
+    text = open(p, 'rb').read().decode('cp437').upper()
+    if 'DELETED' in text[:2000] and len(text) < 4000: return 'document deleted'
+    rate = re.search(r'BAUD RATE\s*:?\s*([^\n]*)', text)
+    rate = rate.group(1) if rate else ''
+    if '8192' in rate or '160' in rate: return None
+    if re.match(r'\s*80\b', rate): return '80 baud'
+    if 'DIESEL' in text[:3000]: return 'diesel rate'
+    return 'not a 160 or 8192 baud stream (%s)' % (rate.strip()[:30] or 'no rate given')
+
+
+COPY_MARK = '# Copy of %s: the index gives stream %s for model year %s too.'
+
+
+def year_copies(data, systems, rows):
+    """Writes a copy of a shipped system for each model year the index gives its
+    stream where no system of that stream and year ships; returns the copies.
+    Copies made by an earlier run are rewritten from their source."""
+    sysdir = os.path.join(data, 'systems')
+    for f in os.listdir(sysdir):
+        if f.endswith('.sys') and open(os.path.join(sysdir, f)).readline().startswith('# Copy of '):
+            os.remove(os.path.join(sysdir, f))
+    systems = [s for s in systems if not s.get('copy')]
+    have = {(s['stream'], s['year']) for s in systems}
+    ids = {s['id'] for s in systems}
+    order = 'BCDEFGHJKLMNPRST'
+    made = []
+    for stream, year in sorted({(r[0], r[1]) for r in rows}):
+        if (stream, year) in have or readability(stream): continue
+        sources = [s for s in systems if s['stream'] == stream and s['ref']]
+        if not sources: continue
+        src = min(sources, key=lambda s: abs(order.index(s['year']) - order.index(year)))
+        ident = 'GM' + YEAR_CODE[year] + src['id'][3:]
+        if ident in ids: continue
+        text = open(os.path.join(sysdir, src['id'] + '.sys')).read()
+        text = re.sub(r'^system \w+$', 'system ' + ident, text, count=1, flags=re.M)
+        head_end = text.index('\nsystem ')
+        text = text[:head_end] + '\n' + COPY_MARK % (src['id'], stream, year) + text[head_end:]
+        open(os.path.join(sysdir, ident + '.sys'), 'w').write(text)
+        ids.add(ident); have.add((stream, year))
+        made.append(dict(id=ident, stream=stream, year=year, ref=True))
+    return made
+
+
+YEAR_CODE = dict(zip('BCDEFGHJKLMNPRST', '123456789ABCDFGH'))
+
+
 def write(systems, data):
+    rows, _ = index_doc.parse(INDEX)
+    year_copies(data, shipped_systems(data), rows)
     systems = shipped_systems(data)
     by_stream_year = {(s['stream'], s['year']): s for s in systems if s['ref']}
     shipped_pairs = {(s['stream'], s['year']) for s in systems}
-    rows, _ = index_doc.parse(INDEX)
     pairs = {}
     for stream, year, engine, disp, maker, line in rows:
         pairs.setdefault((year, engine), []).append((stream, disp, maker, line))
-    refs = {1: [], 2: []}
-    resolved = partial = 0
-    missing = []
     order = 'BCDEFGHJKLMNPRST'
     keys = sorted(pairs, key=lambda p: (order.index(p[0]), p[1]))
-    candidates = {}
+    candidates, needed = {}, {}
     for (year, engine) in keys:
         cands = []
+        needed[(year, engine)] = sorted({disp_entry(d, l) for _, d, _, l in pairs[(year, engine)]})
         for stream, disp, maker, line in pairs[(year, engine)]:
             s = by_stream_year.get((stream, year))
             entry = disp_entry(disp, line)
-            if not s or not entry: continue
-            key = (s['id'][3:], entry, maker)
+            if not s: continue
+            key = (s['id'][3:], entry, maker, stream)
             if all(c[:2] != key[:2] for c in cands): cands.append(key)
         candidates[(year, engine)] = cands
-    # A choice list holds at most 4 systems. Where a pair has more, the systems that
-    # no other list references yet take the places first, those in the fewest pairs
-    # before the others, so that as many systems as possible stay reachable; the
-    # list keeps the index order.
+    # A choice list holds at most 4 systems. Where a pair has more, every engine
+    # of the pair keeps one place first; then the systems that no other list
+    # references take the places, those in the fewest pairs before the others, so
+    # that as many systems as possible stay reachable; the list keeps index order.
     placed = {(y, c[0]) for (y, e), cs in candidates.items() if len(cs) <= 4 for c in cs}
     pairs_of = {}
     for (y, e), cs in candidates.items():
         for c in cs: pairs_of[(y, c[0])] = pairs_of.get((y, c[0]), 0) + 1
+    dropped = {}
     for (year, engine) in keys:
         cands = candidates[(year, engine)]
         if len(cands) <= 4: continue
         ranked = sorted(range(len(cands)), key=lambda i: ((year, cands[i][0]) in placed, pairs_of[(year, cands[i][0])], i))
-        chosen = sorted(ranked[:4])
+        chosen = []
+        for entry in needed[(year, engine)]:
+            first = next((i for i in ranked if cands[i][1] == entry), None)
+            if first is not None and first not in chosen: chosen.append(first)
+        for i in ranked:
+            if len(chosen) >= 4: break
+            if i not in chosen: chosen.append(i)
+        chosen = sorted(chosen[:4])
+        dropped[(year, engine)] = [cands[i] for i in range(len(cands)) if i not in chosen]
         candidates[(year, engine)] = [cands[i] for i in chosen]
         placed |= {(year, cands[i][0]) for i in chosen}
+    refs = {1: [], 2: []}
+    resolved = partial = 0
+    missing = []
     for (year, engine) in keys:
         cands = candidates[(year, engine)]
         streams = sorted(set(p[0] for p in pairs[(year, engine)]))
         shipped = sorted(set(p[0] for p in pairs[(year, engine)] if (p[0], year) in shipped_pairs))
-        if not cands:
-            missing.append((year, engine, streams)); continue
+        offered = {c[1] for c in cands}
+        lacking = [e for e in needed[(year, engine)] if e not in offered]
+        if not cands or lacking:
+            # Another engine alone would send the technician to the wrong ECM.
+            why = []
+            for st in streams:
+                r = readability(st)
+                why.append('%s %s' % (st, r or ('shipped' if (st, year) in shipped_pairs else 'readable, not shipped')))
+            missing.append((year, engine, why)); continue
         if len(shipped) == len(streams): resolved += 1
         else: partial += 1
         which = 2 if year >= 'R' else 1
         if len(cands) == 1:
             refs[which].append('single %s %s %s %02d' % (year, engine, cands[0][0], cands[0][1]))
         else:
-            for code, entry, maker in cands:
+            for code, entry, maker, _ in cands:
                 refs[which].append('choice %s %s %s %s %02d' % (year, engine, maker, code, entry))
     os.makedirs(os.path.join(data, 'vin'), exist_ok=True)
     for which in (1, 2):
@@ -99,5 +171,11 @@ def write(systems, data):
         f.write('resolved, every stream of the pair shipped: %d\n' % resolved)
         f.write('resolved, some streams of the pair not shipped: %d\n' % partial)
         f.write('not resolved: %d\n' % len(missing))
-        for y, e, st in missing: f.write('  %s %s  %s\n' % (y, e, ' '.join(st)))
+        f.write('\nNot resolved (CANNOT LOCATE PROPER MODEL): every engine the index gives for\n'
+                'the pair must be offered, so a pair with an engine whose stream is not shipped\n'
+                'gets no record. Per stream of the pair, why:\n')
+        for y, e, why in missing: f.write('  %s %s  %s\n' % (y, e, '; '.join(why)))
+        f.write('\nChoice lists cut to four systems (the systems left out):\n')
+        for (y, e), cs in sorted(dropped.items(), key=lambda kv: (order.index(kv[0][0]), kv[0][1])):
+            f.write('  %s %s  %s\n' % (y, e, ' '.join('GM%s%s (%s)' % (YEAR_CODE[y], c[0], c[3]) for c in cs)))
     print('vin pairs: %d of %d resolve (%d fully)' % (resolved + partial, total, resolved))

@@ -1,0 +1,193 @@
+// The shipped systems against the stream documents beside the project: the
+// message set against the Mode 1 request each document gives, every trouble-code
+// bit's text number against the document's code number, the "all fields" claims
+// against the fields shipped; and every year and engine pair of the stream index
+// (read by the authoring tool) against the shipped reference files.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "vehicle/reference_file.h"
+#include "vehicle/system_tables.h"
+#include "vehicle/vin_tables.h"
+
+namespace korvex {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kSource = KORVEX_SOURCE_DIR;
+const fs::path kTools = fs::path(KORVEX_BINARY_DIR) / "GM_TOOLS";
+const fs::path kAuthoring = kSource / "tools" / "ddf" / "authoring";
+
+// The documents lie in shared/reference/datastreams beside the work tree.
+fs::path documents() {
+    fs::path dir = kSource;
+    for (int up = 0; up < 3; ++up, dir = dir.parent_path()) {
+        const fs::path d = dir.parent_path() / "shared" / "reference" / "datastreams";
+        if (fs::exists(d / "INDEX.DOC")) return d;
+    }
+    return {};
+}
+
+std::string run(const std::string& cmd, int& status) {
+    std::string out;
+    FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return out;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    status = ::pclose(p);
+    return out;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty() && l[0] != '#') out.push_back(l);
+    return out;
+}
+
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string checker(const fs::path& docs, const char* checks, int& status) {
+    return run("python3 '" + (kAuthoring / "check_documents.py").string() + "' '" +
+                   kSource.string() + "' '" + docs.string() + "' " + checks,
+               status);
+}
+
+TEST(ShippedDocuments, MessageSetsAndFieldClaimsAgreeWithTheDocuments) {
+    const fs::path docs = documents();
+    if (docs.empty()) GTEST_SKIP() << "no shared/reference/datastreams beside the tree";
+    int status = 0;
+    const std::string out = checker(docs, "messages,claims", status);
+    EXPECT_EQ(status, 0) << out;
+}
+
+// Disagreements already listed for review are known; any other fails.
+TEST(ShippedDocuments, TroubleCodeNumbersAgreeWithTheDocuments) {
+    const fs::path docs = documents();
+    if (docs.empty()) GTEST_SKIP() << "no shared/reference/datastreams beside the tree";
+    int status = 0;
+    const auto found = lines_of(checker(docs, "codes", status));
+    const auto known =
+        lines_of(read_text(kSource / "tests" / "fixtures" / "ddf" / "code_findings.txt"));
+    const std::set<std::string> listed(known.begin(), known.end());
+    for (const auto& f : found) EXPECT_TRUE(listed.count(f)) << f;
+}
+
+std::vector<u8> read_bytes(const fs::path& p) {
+    const std::string s = read_text(p);
+    return {s.begin(), s.end()};
+}
+
+// "A" and three digits, as the documents are named, from the digits of a number.
+std::string stream_name(const std::string& digits) {
+    int n = 0;
+    for (std::size_t i = 0;
+         i < digits.size() && std::isdigit(static_cast<unsigned char>(digits[i])); ++i)
+        n = n * 10 + (digits[i] - '0');
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "A%03d", n);
+    return buf;
+}
+
+// Stream of a shipped system, from the first line of its source.
+std::string stream_of(const std::string& id) {
+    std::ifstream in(kSource / "data" / "systems" / (id + ".sys"));
+    std::string first;
+    std::getline(in, first);
+    const auto at = first.find("DATA STREAM A");
+    if (at == std::string::npos) return {};
+    return stream_name(first.substr(at + 13));
+}
+
+TEST(ShippedDocuments, EveryIndexPairOffersEveryEngineOrNone) {
+    const fs::path docs = documents();
+    if (docs.empty()) GTEST_SKIP() << "no shared/reference/datastreams beside the tree";
+    int status = 0;
+    const std::string rows = run("python3 '" + (kAuthoring / "index_doc.py").string() + "' '" +
+                                     (docs / "INDEX.DOC").string() + "' 2>/dev/null",
+                                 status);
+    ASSERT_EQ(status, 0) << rows;
+    struct Pair {
+        std::set<std::string> streams, displacements;
+    };
+    std::map<std::pair<char, char>, Pair> pairs;
+    std::istringstream in(rows);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream w(line);
+        std::string stream, year, engine, disp, maker;
+        // The tool reports the index lines it cannot read after the rows.
+        if (!(w >> stream >> year >> engine >> disp >> maker) || stream.size() != 4 ||
+            stream[0] != 'A' || year.size() != 1 || engine.size() != 1)
+            continue;
+        auto& p = pairs[{year[0], engine[0]}];
+        p.streams.insert(stream_name(stream.substr(1)));
+        p.displacements.insert(disp);
+    }
+    ASSERT_GT(pairs.size(), 300u);
+    // The pairs listed as unresolved, with their reason, in the coverage list.
+    std::set<std::pair<char, char>> unresolved;
+    std::istringstream cov(read_text(kSource / "data" / "vin" / "coverage.txt"));
+    for (std::string l; std::getline(cov, l);)
+        if (l.size() > 5 && l.rfind("  ", 0) == 0 && l[3] == ' ' && l[5] == ' ' &&
+            l.find("  A", 4) != std::string::npos)
+            unresolved.insert({l[2], l[4]});
+    // Streams with a system referenced by VIN, per model year.
+    std::set<std::pair<std::string, char>> shipped_streams;
+    for (const auto& e : fs::directory_iterator(kSource / "data" / "systems")) {
+        const std::string id = e.path().stem().string();
+        if (id.size() != 7 || id.rfind("GMADRM", 0) == 0) continue;
+        if (read_text(e.path()).find("not referenced by VIN") != std::string::npos) continue;
+        for (char y : std::string("BCDEFGHJKLMNPRST"))
+            if (year_code_for(y) == id[2]) shipped_streams.insert({stream_of(id), y});
+    }
+    int offered = 0;
+    for (const auto& [key, p] : pairs) {
+        const auto [year, engine] = key;
+        SCOPED_TRACE(std::string("pair ") + year + " " + engine);
+        const ReferenceMatch m =
+            parse_vin_reference(read_bytes(kTools / reference_file_name(year)), year, engine);
+        if (!m.outcome.ok()) {
+            EXPECT_TRUE(unresolved.count(key)) << "not resolved and not listed in coverage.txt";
+            continue;
+        }
+        EXPECT_FALSE(unresolved.count(key)) << "listed as unresolved but resolves";
+        ++offered;
+        std::set<std::string> streams, shown;
+        for (int i = 0; i < m.ref_count; ++i) {
+            const auto& r = m.ref_records[static_cast<std::size_t>(i)];
+            const std::size_t code = m.ref_count == 1 ? 0 : 4, digits = m.ref_count == 1 ? 5 : 9;
+            streams.insert(stream_of(std::string("GM") + year_code_for(year) +
+                                     std::string(r.begin() + code, r.begin() + code + 4)));
+            const u8 n = displacement_entry_number(static_cast<char>(r[digits]),
+                                                   static_cast<char>(r[digits + 1]));
+            shown.insert(std::string(profile_text(kDisplacementTexts, displacement_offset_for(n))));
+        }
+        for (const auto& d : p.displacements) EXPECT_TRUE(shown.count(d)) << d << " L not offered";
+        // A stream of the pair whose system ships for the year is offered (or the
+        // list is full).
+        for (const auto& s : p.streams)
+            if (m.ref_count < 4 && shipped_streams.count({s, year})) {
+                EXPECT_TRUE(streams.count(s)) << s << " is shipped but its system is not offered";
+            }
+    }
+    EXPECT_GT(offered, 200);
+}
+
+}  // namespace
+}  // namespace korvex

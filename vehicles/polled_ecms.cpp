@@ -1,0 +1,211 @@
+// ECMs of the 8192-baud dialogue families that had no simulated vehicle.
+//
+// A95, A112, A126 and A207 follow their stream documents (poll, reply
+// header, data length and the bytes the shipped definitions show: speed,
+// battery, vehicle speed, throttle, PROM identification, a few code bits).
+// "set4", "set6", "set8", "set11" and "set15" have no stream document: they
+// are built from the dialogue alone, with bytes the dialogue sends and
+// compares and data of a stream whose definition fits the reply's length.
+#include <cmath>
+
+#include "vehicles/bus_module.h"
+#include "vehicles/code_bits.h"
+#include "vehicles/profiles.h"
+#include "vehicles/raw.h"
+
+namespace korvex::vehicles {
+
+namespace {
+
+constexpr std::uint64_t kTurnaround = counts_ms(2.5);
+const Bytes kPlainPoll = {0xF4, 0x57, 0x01, 0x00, 0xB4};
+const Bytes kPlainClear = {0xF4, 0x56, 0x0A, 0xAC};
+
+// Where a polled reply carries the values the definitions show.
+struct PolledLayout {
+    std::size_t data_bytes;
+    int prom = -1;        // high byte first
+    int rpm = -1;         // N*25
+    int rpm_period = -1;  // 16-bit 1,310,720 / RPM
+    int battery = -1;     // N/10 volts
+    int mph = -1;         // N
+    int throttle = -1;    // N/2.56 %
+    const CodeBit* codes = nullptr;
+    std::size_t code_count = 0;
+};
+
+Bytes polled_data(const PolledLayout& l, const EngineSnapshot& e, const TroubleCodes& codes,
+                  std::uint16_t prom_id) {
+    using namespace raw;
+    Bytes d(l.data_bytes, 0);
+    std::uint8_t* f = d.data();
+    if (l.prom >= 0) put16(f + l.prom, prom_id);
+    if (l.rpm >= 0) f[l.rpm] = u8(e.rpm / 25.0);
+    if (l.rpm_period >= 0) put16(f + l.rpm_period, e.rpm > 20.0 ? u16(1310720.0 / e.rpm) : 0xFFFF);
+    if (l.battery >= 0) f[l.battery] = u8(e.battery_v * 10.0);
+    if (l.mph >= 0) f[l.mph] = u8(e.mph);
+    if (l.throttle >= 0) f[l.throttle] = u8(e.throttle_pct * 2.56);
+    for (std::size_t i = 0; i < l.code_count; ++i)
+        if (codes.current.count(l.codes[i].code))
+            f[l.codes[i].byte] |= static_cast<std::uint8_t>(1u << l.codes[i].bit);
+    return d;
+}
+
+constexpr CodeBit kA207Codes[] = {{23, 2, 0}, {22, 2, 1}, {21, 2, 2}};
+constexpr CodeBit kA095Codes[] = {{19, 2, 0}, {17, 2, 2}};
+constexpr CodeBit kA112Codes[] = {{21, 57, 0}, {17, 57, 3}};
+constexpr CodeBit kA126Codes[] = {{42, 35, 0}, {32, 35, 2}, {24, 35, 3}};
+
+// A207 (5.7 L LT5): GMDLT5Y; A95 (4.5 L SFI): GMAPFID; A112 (3.1 L TPI): GMATPI2;
+// A126 (3.1 L PFI): GMAPFIX.
+const PolledLayout kA207{67, 0, 45, -1, 24, 51, 52, kA207Codes, 3};
+const PolledLayout kA095{48, 0, 23, -1, 18, 24, -1, kA095Codes, 2};
+const PolledLayout kA112{64, 0, -1, 6, 25, 38, 5, kA112Codes, 2};
+const PolledLayout kA126{40, -1, 31, -1, 15, -1, 10, kA126Codes, 3};
+
+// A masterless line: nothing until the tester polls; the reply is header + data.
+std::unique_ptr<Bus8192> polled(const char* name, std::uint64_t seed, Bytes poll, Bytes header,
+                                const PolledLayout& layout, std::uint16_t prom_id,
+                                bool clears = false) {
+    auto bus = std::make_unique<Bus8192>(name, seed);
+    Bus8192* b = bus.get();
+    std::vector<Reaction> reactions;
+    if (clears) reactions.push_back({kPlainClear, Action::kClearCodes, nullptr, true});
+    reactions.push_back(
+        {std::move(poll), Action::kReply, [b, header, &layout, prom_id](std::uint64_t t) {
+             return with_data(header,
+                              polled_data(layout, b->engine().at(t), b->engine().codes(), prom_id));
+         }});
+    bus->add_module(std::make_unique<ScriptedModule>(std::vector<Chatter>{}, std::move(reactions),
+                                                     &b->engine().codes(), kTurnaround));
+    return bus;
+}
+
+// The body computer F1 that masters the line of sets 4, 6 and 8: its
+// heartbeat F0 56 F1 C9 and a message of its own, held while silenced by
+// F1 56 08 B1 (echoed). It answers extra commands F1 57 07 id.. for the
+// modules behind it with a reply beginning id and `lengths[k]`.
+struct ExtraReply {
+    std::uint8_t id;
+    std::uint8_t length;
+};
+std::unique_ptr<BusModule> body_computer(const std::vector<ExtraReply>& extras) {
+    const Bytes heartbeat = {0xF0, 0x56, 0xF1, 0xC9};
+    const Bytes own = with_checksum({0xF1, 0x58, 0x00, 0x20, 0x00});
+    std::vector<Chatter> chatter = {
+        {heartbeat, counts_ms(500), counts_ms(80), false, true},
+        {own, counts_ms(500), counts_ms(200), false, true},
+    };
+    std::vector<Reaction> reactions;
+    reactions.push_back({{0xF1, 0x56, 0x08, 0xB1}, Action::kSilence, nullptr, true});
+    for (const ExtraReply& x : extras) {
+        const Bytes command = with_checksum({0xF1, 0x57, 0x07, x.id});
+        const std::size_t n = x.length > 0x55 ? x.length - 0x55u : 0u;
+        reactions.push_back({command, Action::kReply, [x, n](std::uint64_t) {
+                                 return with_data({x.id, x.length}, Bytes(n, 0));
+                             }});
+    }
+    return std::make_unique<ScriptedModule>(std::move(chatter), std::move(reactions), nullptr,
+                                            kTurnaround);
+}
+
+// The ECM F4 behind a silenced master: poll and clear.
+std::unique_ptr<BusModule> silent_f4(Bus8192* b, Bytes header,
+                                     Bytes (*data)(Bus8192*, std::uint64_t)) {
+    std::vector<Reaction> reactions;
+    reactions.push_back({kPlainClear, Action::kClearCodes, nullptr, true});
+    reactions.push_back({kPlainPoll, Action::kReply, [b, header, data](std::uint64_t t) {
+                             return with_data(header, data(b, t));
+                         }});
+    return std::make_unique<ScriptedModule>(std::vector<Chatter>{}, std::move(reactions),
+                                            &b->engine().codes(), kTurnaround);
+}
+
+Bytes a274_reply(Bus8192* b, std::uint64_t t) {
+    return a274_data(b->engine().at(t), b->engine().codes());
+}
+Bytes a095_reply(Bus8192* b, std::uint64_t t) {
+    return polled_data(kA095, b->engine().at(t), b->engine().codes(), kA095PromId);
+}
+
+// Data of stream A1 (the demo's layout) for the announce and listen ECMs.
+Bytes a001_data(Bus8192* b, std::uint64_t t) {
+    Bytes d(kA001.frame_length, 0);
+    kA001.encode(b->engine().at(t), b->engine().codes(), EcmMode::kAldl, d.data());
+    return d;
+}
+
+}  // namespace
+
+std::unique_ptr<Bus8192> make_a207(std::uint64_t seed) {
+    return polled("a207", seed, kPlainPoll, {0xF4, 0x99, 0x01}, kA207, kA207PromId);
+}
+std::unique_ptr<Bus8192> make_a095(std::uint64_t seed) {
+    return polled("a095", seed, kPlainPoll, {0xF4, 0x86, 0x01}, kA095, kA095PromId);
+}
+std::unique_ptr<Bus8192> make_a112(std::uint64_t seed) {
+    return polled("a112", seed, kPlainPoll, {0xF4, 0x96, 0x01}, kA112, kA112PromId);
+}
+std::unique_ptr<Bus8192> make_a126(std::uint64_t seed) {
+    return polled("a126", seed, {0xF4, 0x56, 0x01, 0xB5}, {0xF4, 0x7E, 0x01}, kA126, 0);
+}
+
+std::unique_ptr<Bus8192> make_set4(std::uint64_t seed) {
+    auto bus = std::make_unique<Bus8192>("set4", seed);
+    bus->add_module(body_computer({}));
+    bus->add_module(silent_f4(bus.get(), {0xF4, 0x92, 0x01}, a274_reply));
+    return bus;
+}
+
+std::unique_ptr<Bus8192> make_set6(std::uint64_t seed, int odd_extra) {
+    std::vector<ExtraReply> extras = {
+        {0x10, 0x57}, {0x20, 0x5D}, {0x21, 0x5E}, {0x30, 0x63}, {0x40, 0x5B}};
+    if (odd_extra >= 0 && odd_extra < 5) extras[static_cast<std::size_t>(odd_extra)].length += 1;
+    auto bus = std::make_unique<Bus8192>("set6", seed);
+    bus->add_module(body_computer(extras));
+    bus->add_module(silent_f4(bus.get(), {0xF4, 0x86, 0x01}, a095_reply));
+    return bus;
+}
+
+std::unique_ptr<Bus8192> make_set8(std::uint64_t seed) {
+    auto bus = std::make_unique<Bus8192>("set8", seed);
+    bus->add_module(body_computer({}));
+    bus->add_module(make_air_bag_module(*bus));
+    return bus;
+}
+
+std::unique_ptr<Bus8192> make_set11(std::uint64_t seed, bool odd_length) {
+    auto bus = std::make_unique<Bus8192>("set11", seed);
+    Bus8192* b = bus.get();
+    // The heartbeat invites the tester's announcement; it holds while a tester talks.
+    std::vector<Chatter> chatter = {
+        {{0xF0, 0x56, 0x00, 0xBA}, counts_ms(300), counts_ms(60), true, false}};
+    std::vector<Reaction> reactions;
+    reactions.push_back(
+        {{0xF0, 0x59, 0x01, 0x01, 0x00, 0x00, 0xB5},
+         Action::kReply,
+         [b, odd_length](std::uint64_t t) {
+             Bytes d = a001_data(b, t);
+             d.resize(31, 0);
+             if (odd_length) d.pop_back();  // 4F 73: not the length expected
+             return with_data({0x4F, static_cast<std::uint8_t>(0x55 + d.size())}, d);
+         }});
+    bus->add_module(std::make_unique<ScriptedModule>(std::move(chatter), std::move(reactions),
+                                                     &b->engine().codes(), kTurnaround));
+    return bus;
+}
+
+std::unique_ptr<Bus8192> make_set15(std::uint64_t seed) {
+    auto bus = std::make_unique<Bus8192>("set15", seed);
+    Bus8192* b = bus.get();
+    auto message = [b](std::uint64_t t) {
+        Bytes d = a001_data(b, t);
+        return with_checksum(with_data({0x44, static_cast<std::uint8_t>(0x55 + d.size())}, d));
+    };
+    std::vector<Chatter> chatter = {{{}, counts_ms(100), counts_ms(30), false, false, message}};
+    bus->add_module(std::make_unique<ScriptedModule>(std::move(chatter), std::vector<Reaction>{},
+                                                     &b->engine().codes(), kTurnaround));
+    return bus;
+}
+
+}  // namespace korvex::vehicles
