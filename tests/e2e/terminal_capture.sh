@@ -31,8 +31,9 @@ start() {
   wait_for "KORVEX Plus (R)"
   keys Enter; wait_for "SELECT OPTION"
   keys 2; wait_for "Check digit"
-  keys Enter; wait_for "VERIFY:  Yes  No  Exit"
-  keys y; wait_for "Configure"
+  # The default VIN's engine choice: its first engine is the demo's.
+  keys Enter; wait_for "PLEASE CHOOSE THE PROPER ENGINE"
+  keys Enter; wait_for "Configure"
 }
 leave() {
   rm -f "$work/exit-code"

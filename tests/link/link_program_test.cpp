@@ -51,13 +51,18 @@ TEST(LinkProgram, NormalTakesEverySecondFrameFastEveryFrame) {
     struct Row {
         const char* rate;
         const char* before;
+        const char* switches;
         int step;
-    } rows[] = {{"Normal", "", 2}, {"Fast", kFastRate, 1}};
+    } rows[] = {{"Normal", "", "", 2},
+                {"Fast", kFastRate, "", 1},
+                {"Normal, direct set /F", "", "/F", 2},
+                {"Fast, direct set /F", kFastRate, "/F", 1}};
     for (const Row& row : rows) {
         LinkBench b(numbered_profile<20>());
         REQUIRE_TOOLS(b);
         // Space twice: the second press is dropped, the record runs from the first.
-        const auto r = b.link("key Space\nwait 14\nkey Space\nwait 6\nkey Esc\n", row.before);
+        const auto r = b.link("key Space\nwait 14\nkey Space\nwait 6\nkey Esc\n", row.before,
+                              row.switches);
         const auto rec = b.recorded();
         ASSERT_GE(rec.size(), row.step == 1 ? 14u : 7u) << row.rate << r.text();
         for (int d : steps_of(rec)) EXPECT_EQ(d, row.step) << row.rate;
