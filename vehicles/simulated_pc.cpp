@@ -23,7 +23,7 @@ const Entry kVehicles[] = {
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> {
          return std::make_unique<Stream160Ecm>(kA001, seed);
      },
-     "1G2NE27R1GC100001*"},
+     "1G2NE27R1GC100001*"},  // GM6TBI1, the first engine of its choice list
     {"a143", "DATA STREAM A143: 1991-93 3300 MFI, 8192 baud heartbeat poll",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a143(seed); },
      "1G3AL54N0M6100001*"},
