@@ -31,7 +31,6 @@ start() {
   wait_for "KORVEX Plus (R)"
   keys Enter; wait_for "SELECT OPTION"
   keys 2; wait_for "Check digit"
-  # The default VIN's engine choice: its first engine is the demo's.
   keys Enter; wait_for "PLEASE CHOOSE THE PROPER ENGINE"
   keys Enter; wait_for "Configure"
 }

@@ -34,8 +34,7 @@ wait_for "SELECT OPTION"
 keys 2
 wait_for "Check digit"
 keys Enter
-# The default VIN's engine, or its confirmation: the first item either way.
-for _ in $(seq 100); do pane | grep -qF "Check digit" || break; sleep 0.1; done
+wait_for "PLEASE CHOOSE THE PROPER ENGINE"
 keys Enter
 wait_for "Configure"
 keys l

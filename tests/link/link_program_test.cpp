@@ -61,8 +61,8 @@ TEST(LinkProgram, NormalTakesEverySecondFrameFastEveryFrame) {
         LinkBench b(numbered_profile<20>());
         REQUIRE_TOOLS(b);
         // Space twice: the second press is dropped, the record runs from the first.
-        const auto r = b.link("key Space\nwait 14\nkey Space\nwait 6\nkey Esc\n", row.before,
-                              row.switches);
+        const auto r =
+            b.link("key Space\nwait 14\nkey Space\nwait 6\nkey Esc\n", row.before, row.switches);
         const auto rec = b.recorded();
         ASSERT_GE(rec.size(), row.step == 1 ? 14u : 7u) << row.rate << r.text();
         for (int d : steps_of(rec)) EXPECT_EQ(d, row.step) << row.rate;
@@ -270,6 +270,20 @@ TEST(LinkProgram, A28LinksAt160BaudInItsDiagnosticMode) {
     ASSERT_GE(r.dumps.size(), 4u) << all;
     EXPECT_EQ(r.dumps[3][24].substr(16, 17), "Linked to vehicle") << all;
     EXPECT_EQ(r.dumps[3][4].substr(18, 12), "DIAGNOSTIC  ") << all;
+}
+
+// The A28 ECM in its ALDL mode: 160-baud frames with a listening gap between
+// them, for a 1987 5.0 L TPI (VIN engine code F).
+TEST(LinkProgram, A28LinksAt160Baud) {
+    LinkBench b("a028");
+    REQUIRE_TOOLS(b);
+    const auto r = b.run.run(std::string("key Enter\nkey 2\ntype 1G1FP87F0HN100001\nkey Enter\n") +
+                             "key y\ndump\nkey Enter\nkey l\nwait 6\ndump\nkey Esc\n" + kLeave);
+    EXPECT_EQ(r.exit_code, 0) << r.text();
+    ASSERT_GE(r.dumps.size(), 2u) << r.text();
+    EXPECT_EQ(r.dumps[1][24].substr(16, 17), "Linked to vehicle")
+        << r.dump_text(0) << r.dump_text(1);
+    EXPECT_EQ(r.dumps[1][4].substr(18, 12), "ALDL        ") << r.dump_text(1);
 }
 
 }  // namespace
