@@ -31,14 +31,8 @@ start() {
   wait_for "KORVEX Plus (R)"
   keys Enter; wait_for "SELECT OPTION"
   keys 2; wait_for "Check digit"
-  keys Enter
-  # The default VIN's engine code names two engines: the first is GM6TBI1's.
-  for _ in $(seq 100); do
-    pane | grep -qF "VERIFY:  Yes  No  Exit" && { keys y; break; }
-    pane | grep -qF "PLEASE CHOOSE THE PROPER ENGINE" && { keys Enter; break; }
-    sleep 0.1
-  done
-  wait_for "Configure"
+  keys Enter; wait_for "PLEASE CHOOSE THE PROPER ENGINE"
+  keys Enter; wait_for "Configure"
 }
 leave() {
   rm -f "$work/exit-code"

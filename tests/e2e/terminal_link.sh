@@ -34,8 +34,8 @@ wait_for "SELECT OPTION"
 keys 2
 wait_for "Check digit"
 keys Enter
-wait_for "VERIFY:"
-keys y
+wait_for "PLEASE CHOOSE THE PROPER ENGINE"
+keys Enter
 wait_for "Configure"
 keys l
 wait_for "Linked to vehicle" 150

@@ -45,9 +45,10 @@ std::vector<u8> header_of(const DataFile& f) {
     std::vector<u8> h;
     h.reserve(kDataHeaderLength);
     h.push_back(f.kind);
-    for (char c : f.definition_name) h.push_back(static_cast<u8>(c));
-    for (int b : {25, 0, 11, 0, 56, 0}) h.push_back(static_cast<u8>(b));
-    for (char c : f.vin) h.push_back(static_cast<u8>(c));
+    h.insert(h.end(), f.definition_name.begin(), f.definition_name.end());
+    const auto words = hex({25, 0, 11, 0, 56, 0});
+    h.insert(h.end(), words.begin(), words.end());
+    h.insert(h.end(), f.vin.begin(), f.vin.end());
     h.push_back(static_cast<u8>(f.frame_length));
     h.push_back(0);
     return h;

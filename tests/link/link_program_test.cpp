@@ -251,11 +251,11 @@ namespace korvex::test {
 namespace {
 
 // The A28 ECM in its ALDL mode: 160-baud frames with a listening gap between
-// them, under GM6PFI4 (1986 5.0 L TPI, VIN engine code F).
+// them, for a 1987 5.0 L TPI (VIN engine code F).
 TEST(LinkProgram, A28LinksAt160Baud) {
     LinkBench b("a028");
     REQUIRE_TOOLS(b);
-    const auto r = b.run.run(std::string("key Enter\nkey 2\ntype 1G1FP87F1GN100001\nkey Enter\n") +
+    const auto r = b.run.run(std::string("key Enter\nkey 2\ntype 1G1FP87F0HN100001\nkey Enter\n") +
                              "key y\ndump\nkey Enter\nkey l\nwait 6\ndump\nkey Esc\n" + kLeave);
     EXPECT_EQ(r.exit_code, 0) << r.text();
     ASSERT_GE(r.dumps.size(), 2u) << r.text();
