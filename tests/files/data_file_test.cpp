@@ -42,6 +42,8 @@ std::vector<u8> hex(std::initializer_list<int> bytes) {
 }
 
 std::vector<u8> header_of(const DataFile& f) {
+    // Room first: g++ 12 at -O3 takes an insert behind a one-byte vector for
+    // a write past its end.
     std::vector<u8> h;
     h.reserve(kDataHeaderLength);
     h.push_back(f.kind);
