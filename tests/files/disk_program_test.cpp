@@ -105,6 +105,11 @@ TEST(DiskProgram, DeleteAnsweredNoKeepsTheFileYesDeletesIt) {
     r = run.run(from_disk("key d\nkey Enter\nkey y\n"));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_FALSE(run.exists("OLD.GDF"));
+
+    // A typed name that is not there is reported with it.
+    r = run.run(from_disk("key d\ntype NONE\nkey Enter\nkey y\ndump\nkey Esc\n"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.dumps[0][24].substr(0, 29), "ERROR=> CANNOT FIND NONE.GDF ");
 }
 
 // A save that fails after its new file exists: writing it, setting the old
