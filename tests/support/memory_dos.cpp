@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace korvex::test {
 namespace {
@@ -90,6 +91,14 @@ InMemoryDos::Files& InMemoryDos::directory(const std::string& path) {
 
 bool InMemoryDos::has_directory(const std::string& path) const {
     return dirs_.count(absolute(path)) != 0;
+}
+
+void InMemoryDos::remove_directory(const std::string& path) {
+    const std::string full = absolute(path);
+    for (auto it = dirs_.begin(); it != dirs_.end();) {
+        const bool below = it->first == full || it->first.rfind(full + "\\", 0) == 0;
+        it = below ? dirs_.erase(it) : std::next(it);
+    }
 }
 
 std::string InMemoryDos::current_path() const {

@@ -31,6 +31,9 @@ class InMemoryDos : public platform::Dos {
     // made with its parents when it is not there. References stay valid.
     Files& directory(const std::string& path);
     bool has_directory(const std::string& path) const;
+    // Takes a directory away with what it holds, also while it is current (as
+    // another program or a pulled diskette would).
+    void remove_directory(const std::string& path);
     // The current directory of the current drive, as "C:\\KVX".
     std::string current_path() const;
 
