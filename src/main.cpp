@@ -184,7 +184,7 @@ bool is_directory(const std::string& path) {
 std::uint16_t configured_vehicle_port() {
     constexpr std::uint16_t kBases[3] = {platform::port::kLpt1, platform::port::kLpt2,
                                          platform::port::kLpt3};
-    std::ifstream in("GM_TOOLS/GMDFLT.DAT", std::ios::binary);
+    std::ifstream in(start_directory().path + "/GM_TOOLS/GMDFLT.DAT", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() < cfg::kSize || bytes.compare(0, 10, "GMDFLT.DAT") != 0)
         return platform::port::kLpt2;
@@ -266,8 +266,15 @@ int run(const host::CommandLine& cl) {
                             std::strerror(errno));
         }
         platform::HeadlessVideo video;
-        ProgramMachine machine(*base, nullptr, paragraphs);
+        platform::ScriptKeyboard* dumps = nullptr;  // counts the beeps for its dumps
+        ProgramMachine machine(
+            *base,
+            [&dumps] {
+                if (dumps) dumps->note_beep();
+            },
+            paragraphs);
         platform::ScriptKeyboard keys(std::move(script.steps), video, machine);
+        dumps = &keys;
         keys.set_dump_file(cl.dump_file);
         int pictures = 0;
         keys.set_dump_hook([&] { dump_picture(*graphics, cl.dump_file, pictures); });

@@ -29,7 +29,7 @@ const Entry kVehicles[] = {
      "1G3AL54N0M6100001*"},
     {"a028", "DATA STREAM A28: 1987-88 TPI V8, 160 baud, then 8192 baud after a quiet-line poll",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a028(seed); },
-     "1G1FP87F0HN100001"},
+     "1G1FP87F0HN100001"},  // 160 baud in the ALDL mode
     {"a135", "DATA STREAM A135: 1990-91 2.0 L TBI, 8192 baud messages to listen to",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a135(seed); },
      "1G1JC54G0L7100001"},

@@ -20,6 +20,18 @@ rc=0; "$korvex" --headless --keys keys.txt --dump dump.txt || rc=$?
 sed -n 6p dump.txt | grep -q "^                                  SELECT OPTION " || fail "start menu not in the first dump"
 sed -n 27p dump.txt | grep -q "^Thank you for using KORVEX" || fail "farewell not on row 0 of the final dump"
 
+# "dump cursor" and "dump attributes": the cursor line with the beeps since the
+# dump before (a wrong key at the start menu beeps once), the attribute bytes.
+printf 'key Enter\ndump cursor\nkey 4\ndump attributes\nkey 3\n' > detail.txt
+rc=0; "$korvex" --headless --keys detail.txt --dump dump.txt || rc=$?
+[ "$rc" = 0 ] || fail "exit status $rc with detailed dumps"
+[ "$(wc -l < dump.txt)" = 105 ] || fail "dump cursor is 27 lines, dump attributes 52, a plain dump 26"
+sed -n 26p dump.txt | grep -Eq "^cursor [0-9]+ [0-9]+ hidden beeps 0$" || fail "no cursor line: $(sed -n 26p dump.txt)"
+sed -n 53p dump.txt | grep -Eq "^cursor [0-9]+ [0-9]+ hidden beeps 1$" || fail "the beep is not counted: $(sed -n 53p dump.txt)"
+sed -n 59p dump.txt | grep -Eq "^[0-9A-F]{160}$" || fail "no attribute line for row 5"
+# " SELECT OPTION " (row 5, columns 33 to 47) is inverse.
+[ "$(sed -n 59p dump.txt | cut -c 65-98)" = "0770707070707070707070707070707007" ] || fail "row 5 attributes: $(sed -n 59p dump.txt)"
+
 printf 'key Enter\n' > short.txt
 rc=0; "$korvex" --headless --keys short.txt --dump dump.txt || rc=$?
 [ "$rc" = 3 ] || fail "exit status $rc when the script ran out"

@@ -119,7 +119,7 @@ TEST(DiskProgram, FailedSaveKeepsTheOlderFile) {
         const char* message;  // on the screen when the failure is shown
     };
     const Fault rows[] = {
-        {"full disk", platform::DosOp::kWrite, "RUN1.GD$", ENOSPC, "ERROR=>"},
+        {"full disk", platform::DosOp::kWrite, "RUN1.GD$", ENOSPC, "ERROR=> DISK FULL"},
         {"write error", platform::DosOp::kWrite, "RUN1.GD$", EIO, "DEVICE ERROR:"},
         {"old file set aside", platform::DosOp::kRemove, "RUN1.GDF", EACCES, "FILE ACCESS DEINIED"},
         {"new file put in place", platform::DosOp::kRemove, "RUN1.GD$", EACCES,
@@ -148,10 +148,7 @@ TEST(DiskProgram, FailedSaveKeepsTheOlderFile) {
                               "key Enter\nkey o\ndump\nkey a\nkey Esc\ndump\n"));
         EXPECT_EQ(r.exit_code, 0);
         ASSERT_GE(r.dumps.size(), 2u);
-        const std::string shown = r.dump_text(0);
-        const bool full_disk_shown = shown.find("DISK FULL") != std::string::npos ||
-                                     shown.find("DEVICE ERROR:") != std::string::npos;
-        EXPECT_TRUE(shown.find(f.message) != std::string::npos || full_disk_shown) << shown;
+        EXPECT_NE(r.dump_text(0).find(f.message), std::string::npos) << r.dump_text(0);
         EXPECT_EQ(r.dumps[1][22].substr(0, 5), "DISK:");
         EXPECT_EQ(run.read_file("RUN1.GDF"), before);
         EXPECT_FALSE(run.exists("RUN1.GD$"));

@@ -167,5 +167,35 @@ TEST(SaveRetrieveProgram, MoreFramesThanTheMemoryHolds) {
     EXPECT_GE(r.beeps, 2);  // the message, and the x that is not Esc
 }
 
+// A system with an air-bag module (GMDPFI4 of the shipped definitions): its
+// DERM bytes come back from the file and go out again, in frame and buffer files.
+TEST(SaveRetrieveProgram, DermDataRoundTrips) {
+    test::ProgramRun run;
+    if (!run.put_shipped_tools()) GTEST_SKIP() << "no shipped GM_TOOLS in this build";
+    DataFile buffer = buffer_file(20, 4, 63);
+    std::memcpy(buffer.definition_name.data(), "GMDPFI4.DDF", 11);
+    buffer.derm_data = true;
+    // 23 bytes as the module sends them; byte 10 carries current code bits.
+    buffer.derm_code_bytes.assign(23, 0);
+    buffer.derm_code_bytes[10] = 0x01;
+    run.put_file("DERM1.GDF", file_text(buffer));
+    const auto r = run.run(test::kToMainMenu +
+                           "key d\nkey r\ntype DERM1\nkey Enter\n"
+                           "key s\nkey b\ntype DERM2\nkey Enter\nkey s\nkey f\ntype DERM3\n"
+                           "key Enter\nkey e\n" +
+                           test::kLeaveProgram);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(run.read_file("DERM2.GDF"), file_text(buffer));
+    DataFile frame;
+    ASSERT_TRUE(parse_data_file(test::frame_bytes(run.read_file("DERM3.GDF")), frame).ok());
+    EXPECT_EQ(frame.kind, kFrameFileKind);
+    EXPECT_EQ(frame.derm_code_bytes, buffer.derm_code_bytes);
+    EXPECT_EQ(std::vector<u8>(frame.frames),
+              std::vector<u8>(buffer.frame(4).begin(), buffer.frame(4).end()));
+    EXPECT_EQ(run.state().has_derm, 1);
+    // Leaving the disk screen made the code lists from the file's bytes.
+    EXPECT_EQ(run.state().derm_current_count, 1);
+}
+
 }  // namespace
 }  // namespace korvex

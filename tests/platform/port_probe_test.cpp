@@ -88,6 +88,7 @@ TEST(PortProbe, ARunWithoutAPortSaysWhyAndStillTimesTheTimer) {
     const ProbeFigures f = run_probe(m, clock, platform::port::kLpt2, 0.2);
     EXPECT_FALSE(f.claimed);
     EXPECT_FALSE(f.status_read.has_value());
+    EXPECT_EQ(f.section.samples, 200u);
     EXPECT_GT(f.sample160.samples, 50u) << "a sample every 2.25 ms";
     EXPECT_EQ(f.sample8192.samples % 10, 0u) << "ten samples a character";
     EXPECT_NEAR(static_cast<double>(f.tick32.samples), 0.2 * 32, 1.5);
