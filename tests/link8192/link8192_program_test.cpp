@@ -229,3 +229,33 @@ TEST(Link8192Program, AVehicleThatStopsAnsweringIsSilencedAgainWhenItAnswers) {
 
 }  // namespace
 }  // namespace korvex::test
+
+namespace korvex::test {
+namespace {
+
+// The VIN the help gives for a vehicle selects, through the shipped reference
+// files, a system of the vehicle's dialogue.
+TEST(HelpVins, SelectASystemOfTheVehiclesMessageSet) {
+    struct Row {
+        const char* vehicle;
+        u8 message_set;
+    };
+    const Row rows[] = {{"a135", 1},  {"a140", 7},  {"a207", 3}, {"a095", 10},
+                        {"a112", 13}, {"a126", 16}, {"a125", 7}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.vehicle);
+        std::string vin = vehicles::simulated_vehicle_vin(row.vehicle);
+        ASSERT_EQ(vin.size(), 17u) << "a single reference record";
+        for (char& c : vin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        ProgramRun run;
+        if (!run.put_shipped_tools()) GTEST_SKIP() << "no shipped GM_TOOLS in this build";
+        const auto r =
+            run.run("key Enter\nkey 2\ntype " + vin + "\nkey Enter\nkey y\nkey e\nkey 3\n");
+        EXPECT_EQ(r.exit_code, 0) << r.text();
+        EXPECT_EQ(run.state().link_type, 5);
+        EXPECT_EQ(run.state().message_set, row.message_set);
+    }
+}
+
+}  // namespace
+}  // namespace korvex::test
