@@ -2,6 +2,8 @@
 // dialogues at a time, the bytes on the line and the values shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "link8192_fixture.h"
 
 namespace korvex::test {
@@ -254,6 +256,64 @@ TEST(HelpVins, SelectASystemOfTheVehiclesMessageSet) {
         EXPECT_EQ(r.exit_code, 0) << r.text();
         EXPECT_EQ(run.state().link_type, 5);
         EXPECT_EQ(run.state().message_set, row.message_set);
+    }
+}
+
+}  // namespace
+}  // namespace korvex::test
+
+namespace korvex::test {
+namespace {
+
+// A link through the faults of the vehicle's fault plan: only whole replies
+// reach the screen, and the link goes on once the faults are gone.
+TEST(Link8192Faults, OnlyWholeRepliesAreShownAndTheLinkRecovers) {
+    struct Row {
+        const char* fault;
+        void (*apply)(vehicles::FaultPlan&);
+    };
+    const Row rows[] = {
+        {"bad checksums, dropped replies, bit errors",
+         [](vehicles::FaultPlan& f) {
+             f.bad_checksum_rate = 0.3;
+             f.drop_reply_rate = 0.2;
+             f.bit_error_rate = 0.05;
+         }},
+        {"late replies",
+         [](vehicles::FaultPlan& f) { f.late_reply_counts = vehicles::counts_ms(90); }},
+        {"wrong reply identifier", [](vehicles::FaultPlan& f) { f.wrong_reply_id = true; }},
+        {"silence", [](vehicles::FaultPlan& f) { f.stop_answering_at = 0; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        Link8192Bench b("a274", "singles");
+        auto* bus = &b.bus();
+        b.pc->schedule_action(vehicles::counts_ms(2500), [bus, &row] { row.apply(bus->faults()); });
+        b.pc->schedule_action(vehicles::counts_ms(6000),
+                              [bus] { bus->faults() = vehicles::FaultPlan{}; });
+        const auto r =
+            b.link("1G1YP22P0RL100001", "wait 2\ndump\nwait 2\ndump\nwait 6\ndump\nkey Esc\n");
+        EXPECT_EQ(r.exit_code, 0) << r.text();
+        ASSERT_GE(r.dumps.size(), 3u);
+        EXPECT_EQ(r.dumps[0][24].substr(16, 21), kLinked);
+        // Replies come again once the faults are gone, and they are shown.
+        const auto shown_after = std::count_if(b.bus().log().begin(), b.bus().log().end(),
+                                               [](const vehicles::Bus8192::Logged& l) {
+                                                   return !l.from_tester && l.bytes.size() == 64 &&
+                                                          l.start > vehicles::counts_ms(6500);
+                                               });
+        EXPECT_GT(shown_after, 10);
+        // The frame shown last is the data of a whole reply on the line.
+        const auto& frame = b.run.state().current_frame;
+        bool whole = false;
+        for (const auto& l : b.bus().log()) {
+            if (l.from_tester || l.bytes.size() != 64 || l.bytes[0] != 0xF4) continue;
+            unsigned sum = 0;
+            for (u8 x : l.bytes) sum += x;
+            whole = whole || ((sum & 0xFF) == 0 &&
+                              std::equal(l.bytes.begin() + 3, l.bytes.end() - 1, frame.begin()));
+        }
+        EXPECT_TRUE(whole);
     }
 }
 
