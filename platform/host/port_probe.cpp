@@ -276,6 +276,7 @@ std::string format_probe(const ProbeFigures& f) {
     s += std::string("Real time: ") +
          (f.fifo ? "SCHED_FIFO on one CPU" : "not permitted, normal priority") +
          (f.memory_locked ? ", memory locked" : ", memory not locked") + "\n";
+    if (!f.realtime_note.empty()) s += "  " + f.realtime_note + "\n";
     if (f.fifo && f.rt_runtime_us >= 0 && f.rt_runtime_us < f.rt_period_us)
         s += "  note: the kernel stops real-time work for " +
              std::to_string((f.rt_period_us - f.rt_runtime_us) / 1000) + " ms in every " +

@@ -132,6 +132,7 @@ TEST(DiskProgram, FailedSaveKeepsTheOlderFile) {
         run.put_file("SRC.GDF", file_text(buffer_file(700, 16)));
         const std::string before = file_text(buffer_file(5, 1));
         run.put_file("RUN1.GDF", before);
+        run.dos_options().one_step_replace = false;  // the DOS way, with its steps
         auto left = std::make_shared<int>(1);
         const std::string suffix = std::string("/") + f.file;
         run.dos_options().fault = [f, left, suffix](platform::DosOp op, const std::string& path) {

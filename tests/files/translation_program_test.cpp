@@ -136,7 +136,7 @@ TEST(TranslateProgram, AbortOrOverwriteAnExistingFile) {
 
     TranslateRun o;
     o.run.put_file("OUT.DBF", "older");
-    o.go("key d\ntype DEMO5\nkey Enter\ntype OUT\nkey Enter\nkey o\n");
+    o.go(std::string(kToDbase) + "key o\n");
     EXPECT_EQ(o.run.read_file("OUT.DBF").size(), 801u + 5 * 145);
     EXPECT_FALSE(o.run.exists("OUT.DB~"));
 }

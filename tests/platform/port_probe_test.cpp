@@ -94,6 +94,8 @@ TEST(PortProbe, ARunWithoutAPortSaysWhyAndStillTimesTheTimer) {
     EXPECT_NEAR(static_cast<double>(f.tick32.samples), 0.2 * 32, 1.5);
     EXPECT_NEAR(static_cast<double>(f.tick22.samples), 0.2 * 22, 1.5);
     EXPECT_LT(f.sample8192.worst_us, 2.0) << "late by a few clock steps at most";
+    EXPECT_LT(f.tick32.worst_us, 2.0) << "a held-back standard tick is not a pattern tick";
+    EXPECT_LT(f.tick22.worst_us, 2.0);
     const std::string text = format_probe(f);
     EXPECT_NE(text.find("Port LPT2 (378h): cannot be claimed: no parallel port device"),
               std::string::npos)
