@@ -30,6 +30,7 @@ struct FamilyCase {
     int speed_byte;                     // frame byte of Engine Speed (N*25) in slot 1; -1 none
     // What every linked frame sends after them; none given: the last first request.
     std::vector<Bytes> cycle = {};
+    std::string after_confirm = {};  // keys for the system's notices
 };
 
 std::vector<FamilyCase> family_cases() {
@@ -66,6 +67,16 @@ std::vector<FamilyCase> family_cases() {
                     "GM6TBI1",
                     {},
                     7});
+    rows.push_back({"quiet-line poll, set 2: after a 160-baud frame",
+                    [] { return vehicles::make_vehicle("a028"); },
+                    "singles",
+                    {},
+                    "1G1FP87F0HN100001",
+                    "GM7PFI6",
+                    {{0x80, 0x56, 0x01, 0x29}, {0x80, 0x56, 0x01, 0x29}},
+                    -1,
+                    {},
+                    "key Enter\n"});
     rows.push_back({"plain poll, set 3",
                     [] { return vehicles::make_vehicle("a207"); },
                     "singles",
@@ -117,6 +128,14 @@ std::vector<FamilyCase> family_cases() {
           {0xF1, 0x57, 0x07, 0x20, 0x91},
           {0xF1, 0x57, 0x07, 0x21, 0x90},
           {0xF4, 0x57, 0x01, 0x00, 0xB4}}});
+    rows.push_back({"silence poll, set 4: the body computer silenced, the ECM polled",
+                    [] { return vehicles::make_vehicle("set4"); },
+                    "set4",
+                    {{"systems/GMFSFI3.sys", "messages 14", "messages 4"}},
+                    "1G1YP22P0RL100001",
+                    "GMFSFI3",
+                    {{0xF1, 0x56, 0x08, 0xB1}, {0xF4, 0x57, 0x01, 0x00, 0xB4}},
+                    -1});
     rows.push_back({"silence poll, set 17",
                     [] { return vehicles::make_vehicle("a258"); },
                     "singles",
@@ -132,6 +151,7 @@ TEST(Link8192Program, EveryFamilyLinksWithItsBytesOnTheLineAndShowsTheReply) {
     for (FamilyCase& c : family_cases()) {
         SCOPED_TRACE(c.what);
         Link8192Bench b(c.vehicle(), c.tools, c.edits);
+        b.after_confirm = c.after_confirm;
         const auto r = b.link(c.vin, "wait 4\ndump\nkey Esc\ndump\n");
         EXPECT_EQ(r.exit_code, 0) << r.text();
         EXPECT_EQ(std::string(b.run.state().system_id.data()), c.system_id);
