@@ -23,13 +23,13 @@ const Entry kVehicles[] = {
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> {
          return std::make_unique<Stream160Ecm>(kA001, seed);
      },
-     "1G2NE27R1GC100001*"},
+     "1G2NE27R1GC100001*"},  // GM6TBI1, the first engine of its choice list
     {"a143", "DATA STREAM A143: 1991-93 3300 MFI, 8192 baud heartbeat poll",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a143(seed); },
      "1G3AL54N0M6100001*"},
     {"a028", "DATA STREAM A28: 1987-88 TPI V8, 160 baud, then 8192 baud after a quiet-line poll",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a028(seed); },
-     "1G1FP87F0HN100001"},  // 160 baud in the ALDL mode
+     "1G1FP87F0HN100001"},  // GM7PFI6 (8192 baud); its Diagnostic mode GM7PFI7 is 160 baud
     {"a135", "DATA STREAM A135: 1990-91 2.0 L TBI, 8192 baud messages to listen to",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a135(seed); },
      "1G1JC54G0L7100001"},

@@ -51,13 +51,18 @@ TEST(LinkProgram, NormalTakesEverySecondFrameFastEveryFrame) {
     struct Row {
         const char* rate;
         const char* before;
+        const char* switches;
         int step;
-    } rows[] = {{"Normal", "", 2}, {"Fast", kFastRate, 1}};
+    } rows[] = {{"Normal", "", "", 2},
+                {"Fast", kFastRate, "", 1},
+                {"Normal, direct set /F", "", "/F", 2},
+                {"Fast, direct set /F", kFastRate, "/F", 1}};
     for (const Row& row : rows) {
         LinkBench b(numbered_profile<20>());
         REQUIRE_TOOLS(b);
         // Space twice: the second press is dropped, the record runs from the first.
-        const auto r = b.link("key Space\nwait 14\nkey Space\nwait 6\nkey Esc\n", row.before);
+        const auto r =
+            b.link("key Space\nwait 14\nkey Space\nwait 6\nkey Esc\n", row.before, row.switches);
         const auto rec = b.recorded();
         ASSERT_GE(rec.size(), row.step == 1 ? 14u : 7u) << row.rate << r.text();
         for (int d : steps_of(rec)) EXPECT_EQ(d, row.step) << row.rate;
@@ -249,6 +254,23 @@ TEST(LinkProgram, SilentVehicleKeepsLinkingUntilEsc) {
 
 namespace korvex::test {
 namespace {
+
+// The A28 ECM in its diagnostic mode: 1987 5.0 L TPI (VIN engine code F),
+// whose Diagnostic system GM7PFI7 reads the 160-baud list.
+TEST(LinkProgram, A28LinksAt160BaudInItsDiagnosticMode) {
+    LinkBench b("a028");
+    REQUIRE_TOOLS(b);
+    const auto r =
+        b.run.run(std::string("key Enter\nkey 2\ntype ") + vehicles::simulated_vehicle_vin("a028") +
+                  "\nkey Enter\nkey Enter\ndump\nkey Enter\ndump\nkey m\nkey d\ndump\n"
+                  "key l\nwait 8\ndump\nkey Esc\n" +
+                  kLeave);
+    std::string all;
+    for (std::size_t i = 0; i < r.dumps.size(); ++i) all += r.dump_text(i);
+    ASSERT_GE(r.dumps.size(), 4u) << all;
+    EXPECT_EQ(r.dumps[3][24].substr(16, 17), "Linked to vehicle") << all;
+    EXPECT_EQ(r.dumps[3][4].substr(18, 12), "DIAGNOSTIC  ") << all;
+}
 
 // The A28 ECM in its ALDL mode: 160-baud frames with a listening gap between
 // them, for a 1987 5.0 L TPI (VIN engine code F).

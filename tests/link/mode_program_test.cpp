@@ -161,3 +161,33 @@ TEST(LinkPages, PageTwoDuringTheLinkShowsTheEngineToo) {
 
 }  // namespace
 }  // namespace korvex::test
+
+namespace korvex::test {
+namespace {
+
+// Link type 2 reads the line on status bit 7, which the port inverts; the
+// Normal-rate receiver of the latched set raises DTR of COM1 around each sample.
+TEST(LinkPages, LinkType2ReadsTheInvertedBusyLine) {
+    LinkBench b(kFixtureStream);
+    put_vin_tools(b.run);
+    std::string master = vin_fixture("GMMASTR1.DDF.hex");
+    const std::size_t id = master.find("GM6TBI1");
+    ASSERT_NE(id, std::string::npos);
+    master[id + 7 + 5] = 2;  // the link type, after 5 reserved bytes
+    b.run.put_file("GM_TOOLS/GMMASTR1.DDF", master);
+    b.pc->set_trace(true);
+    const auto r = b.link("wait 5\ndump\nkey Esc\n", "", "", kLeave);
+    EXPECT_EQ(r.exit_code, 0);
+    ASSERT_FALSE(r.dumps.empty());
+    EXPECT_EQ(r.dumps[0][24].substr(16, 17), "Linked to vehicle") << r.dump_text(0);
+    int data_40 = 0, markers = 0;
+    for (const auto& w : b.pc->trace()) {
+        if (w.port == 0x378 && w.value == 0x42) ++data_40;  // Aldl plus the BUSY routing
+        if (w.port == 0x3FC && w.value == 0x01) ++markers;
+    }
+    EXPECT_EQ(data_40, 1);
+    EXPECT_GT(markers, 300) << "one marker a bit";
+}
+
+}  // namespace
+}  // namespace korvex::test
