@@ -27,6 +27,7 @@ def data_lists(lines):
     for l in lines:
         # Change bars: a '*' or '|' in the first column marks a revised line.
         if l[:1] in '*|': l = ' ' + l[1:]
+        l = re.sub('[\u2502\u2503\u2551]', ' ', l)   # box sides around a revised part
         m = re.match(r'(\s*)(\d{1,3})\b\s*(.*)', l)
         if m:
             c, n = len(m.group(1)), int(m.group(2))
@@ -45,7 +46,7 @@ def data_lists(lines):
 
 UNITS = [  # the document's unit text -> unit of the catalogue's metric value
     (r'DEG(REE)?S?\.? ?C\b|^C$', 'C'), (r'DEG(REE)?S?\.? ?F\b|^F$', 'F'), (r'^M?V$|^MV|MILL?I?VOLT', 'mV'), (r'VOLT|^V$', 'V'),
-    (r'%|PERCENT', '%'), (r'M ?SEC|^MS$', 'ms'), (r'KPA', 'kPa'), (r'RPM', 'RPM'),
+    (r'%|PERCENT', '%'), (r'M ?SEC|^MS$', 'ms'), (r'KPA', 'kPa'), (r'RPM', 'RPM'), (r'^MPH$|MI/HR|MILES PER HOUR', 'MPH'),
     (r'DEG(REE)?S?$|^DEG\b|SPARK|ADVANCE|RETARD', 'deg'),
 ]
 
@@ -70,8 +71,16 @@ def _expr(rhs, pair):
     return f
 
 
+def _safe(f, **kw):
+    try:
+        return f(**kw)
+    except ZeroDivisionError:
+        return None
+
+
 def conversion(desc, pair=False):
-    """(unit, formula, text) of the first conversion line of a word, or None."""
+    """(unit, formula, text, signed) of the first conversion line of a word, or
+    None. signed: the document says the value is two's complement."""
     signed = any('2\'S COMPLEMENT' in l.upper() or 'TWO\'S COMPLEMENT' in l.upper() or
                  'BIT 7 OF MSB' in l.upper() or 'SIGNED' in l.upper() for l in desc)
     for l in desc[1:] + desc[:1]:
@@ -79,7 +88,7 @@ def conversion(desc, pair=False):
         eu = re.search(r'\bEU\s*=\s*(.+?)\s{2,}([A-Z%][A-Z% ./]*)$', l.upper())
         if eu: l = eu.group(2) + ' = ' + eu.group(1)
         inv = re.search(r'N\s*=\s*\(\s*DEG(?:REES)?\s*C\s*\+\s*40\s*\)\s*\*\s*256\s*/\s*192', l.upper())
-        if inv and not pair: return 'C', (lambda n: n * 192 / 256 - 40), 'DEG C = N*192/256 - 40'
+        if inv and not pair: return 'C', (lambda n: n * 192 / 256 - 40), 'DEG C = N*192/256 - 40', False
         m = re.match(r'\s*\(?\s*([A-Za-z%][A-Za-z%/ .]*?)\s*=\s*(.+?)\s*$', l)
         if not m: continue
         left, rhs = m.group(1).strip().upper(), m.group(2)
@@ -88,10 +97,12 @@ def conversion(desc, pair=False):
         f = _expr(rhs, pair)
         if f is None: continue
         if pair:
-            g = (lambda w, f=f: f(W=(w - 65536 if w & 0x8000 else w))) if signed else (lambda w, f=f: f(W=w))
+            g = (lambda w, f=f: _safe(f, W=(w - 65536 if w & 0x8000 else w))) if signed else \
+                (lambda w, f=f: _safe(f, W=w))
         else:
-            g = lambda n, f=f: f(N=n)
-        return unit, g, '%s = %s' % (left, rhs.strip())
+            g = lambda n, f=f: _safe(f, N=n)
+        left = re.split(r'\s{2,}', left)[-1]
+        return unit, g, '%s = %s' % (left, re.sub(r'\s{2,}', ' ', rhs.strip())), signed
     return None
 
 
@@ -128,6 +139,7 @@ def _pair_error(code, formula, unit, top):
     for w in span:
         shown = catalogue.value_pair(code, w)
         want = formula(w)
+        if want is None or shown is None: continue
         e = abs(shown - want)
         if e > worst: worst, at = e, w
     return worst, at

@@ -77,11 +77,13 @@ def other_list_conversion(lines, words, k):
     """The conversion of word k in another list of the document that describes
     the same quantity (the early documents give their conversions in a second
     table with the same word numbers)."""
-    key = set(re.findall(r'[A-Z]{4,}', words[k][0].upper()))
+    key = set(re.findall(r'[A-Z]{4,}', words[k][0].upper())) - {'COUNTS', 'VARIABLE', 'WORD'}
     for other in doc_values.data_lists(lines):
-        if other is words or k not in other: continue
-        if key & set(re.findall(r'[A-Z]{4,}', other[k][0].upper())):
-            conv = doc_values.conversion(other[k])
+        if other is words or k not in other or not key: continue
+        # Only the word's own line and the next: a list the reader splits
+        # badly runs on into the lines of other words.
+        if key <= set(re.findall(r'[A-Z]{4,}', other[k][0].upper())):
+            conv = doc_values.conversion(other[k][:2])
             if conv: return conv
     return None
 
@@ -127,7 +129,9 @@ def fill(text, stream):
         conv = doc_values.conversion(cdesc, pair)
         if not conv and not pair: conv = other_list_conversion(lines, words, b + 1)
         if not conv: continue
-        unit, formula, ctext = conv
+        unit, formula, ctext, signed = conv
+        # A signed byte: no catalogue code of these units reads one.
+        if signed and not pair: continue
         name = field_name(unit, desc)
         if not name or name in names: continue
         best = doc_values.best_code(unit, formula, pair)

@@ -38,6 +38,9 @@ out = [MARK, '', '## Streams shipped', '',
        '%d streams, %d systems (plus the air-bag module record GMADRM1).' % (len(streams), systems), ''] + rows
 out += ['', '## VIN coverage', '', 'From the stream index (INDEX.DOC); %d reference records in GMVN1.REF and GMVN2.REF.' % refs, '', '```'] + cov[:4] + ['```', '',
         'The pairs that resolve to no system are listed in vin/coverage.txt with their streams.']
+values = subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'valuegen.py'), data],
+                        capture_output=True, text=True, check=True).stdout
+out += ['', values.rstrip()]
 readme = open(os.path.join(data, 'README.md')).read()
 readme = readme.split(MARK)[0].rstrip() + '\n\n' + '\n'.join(out) + '\n'
 open(os.path.join(data, 'README.md'), 'w').write(readme)
