@@ -15,7 +15,12 @@ def document_lines(stream):
     for name in (stream + '.DS', stream.lower() + '.ds'):
         p = os.path.join(DOCS, name)
         if os.path.exists(p):
-            return open(p, 'rb').read().decode('cp437').replace('\r', '').expandtabs(8).split('\n')
+            text = open(p, 'rb').read().decode('cp437').replace('\r', '')
+            # Printer controls (underline, page marks) among the text.
+            text = re.sub('[\x00-\x08\x0b-\x1f\x7f]', ' ', text)
+            # Box sides that mark a revised part of a list.
+            text = re.sub('[\u2502\u2503\u2551]', ' ', text)
+            return text.expandtabs(8).split('\n')
     return None
 
 
@@ -92,7 +97,9 @@ def conversion(desc, pair=False):
         m = re.match(r'\s*\(?\s*([A-Za-z%][A-Za-z%/ .]*?)\s*=\s*(.+?)\s*$', l)
         if not m: continue
         left, rhs = m.group(1).strip().upper(), m.group(2)
-        unit = next((u for pat, u in UNITS if re.search(pat, left)), None)
+        last = re.split(r'\s{2,}', left)[-1]
+        unit = next((u for pat, u in UNITS if re.search(pat, last)), None) or \
+            next((u for pat, u in UNITS if re.search(pat, left)), None)
         if unit is None: continue
         f = _expr(rhs, pair)
         if f is None: continue
