@@ -83,7 +83,9 @@ def word_entry(k, desc, lines, texts, names):
             codes.append(code_text(texts, next(g for g in m.groups() if g), d))
         return sysgen.C(codes), None
     if bits:
-        return sysgen.B({}), 'word %d bits' % k
+        # No bit is written yet: a value byte that shows nothing keeps the
+        # record's field count low (a byte's first field must stay below 256).
+        return sysgen.V(0, 0), 'word %d bits' % k
     conv = doc_values.conversion(desc)
     if conv:
         unit, f, text, signed = conv
