@@ -37,10 +37,14 @@ def mode1_set(lines):
     return SET_OF.get((rid, rlen)) if (rid, rlen) == ('F0', '56') else SET_OF.get((rid, rlen, alen))
 
 
-def pick_list(lines, want):
+def pick_list(lines, want, prom_first=False):
     lists = doc_values.data_lists(lines)
-    fit = [w for w in lists if max(w) >= want - 1]
-    return min(fit, key=lambda w: abs(max(w) - want)) if fit else None
+    fit = [w for w in lists if max(w) >= min(want, 20) - 1]
+    # The ECM's list begins with its PROM identification; a document may also
+    # describe the list of another module.
+    prom = lambda w: any('PROM' in ' '.join(w.get(k, [''])[:1]).upper() for k in (1, 2, 3))
+    key = (lambda w: (not prom(w), abs(max(w) - want))) if prom_first else (lambda w: (abs(max(w) - want), not prom(w)))
+    return min(fit, key=key) if fit else None
 
 
 def set1_texts(src):
@@ -67,7 +71,10 @@ def word_entry(k, desc, lines, texts, names):
     head = desc[0].upper()
     body = ' '.join(desc).upper()
     if re.search(r'PROM', head) and re.search(r'I\.?D', head):
-        return sysgen.P(2 if re.search(r'MSB|FIRST|HIGH', head) else 1), None
+        # The first PROM word is the high byte unless it says otherwise.
+        low = re.search(r'LSB|SECOND|LOW|WORD 2|\bB\b', head) or (k > 1 and 'prom' in names)
+        names.add('prom')
+        return sysgen.P(1 if low else 2), None
     bits = {}
     for l in desc[1:]:
         m = re.match(r'(\d)\s+(.*)', l)
@@ -86,7 +93,7 @@ def word_entry(k, desc, lines, texts, names):
         # No bit is written yet: a value byte that shows nothing keeps the
         # record's field count low (a byte's first field must stay below 256).
         return sysgen.V(0, 0), 'word %d bits' % k
-    conv = doc_values.conversion(desc)
+    conv = doc_values.conversion(desc) or fill_values.other_list_conversion(lines, {k: desc}, k)
     if conv:
         unit, f, text, signed = conv
         rhs = text.split('=', 1)[1].strip().upper()
@@ -125,13 +132,17 @@ def generate(ddf, data, stream):
         link, modes = 5, 4
         line_note = '8192 baud, %s, reply %s %s 01 + %d bytes' % (POLL[mset], m[2], m[3], want)
     else:
-        pin = re.search(r'PIN\s*"?([A-Z])"?', text)
+        pin = re.search(r'PIN\s*:?\s*"?([A-Z])\b"?', text)
         if '160' not in baud or not pin or pin.group(1) not in 'ED': sys.exit('%s: not a pin E or D 160-baud stream' % stream)
-        mset, link, modes = 0, 1 if pin.group(1) == 'E' else 2, 2
+        # Mode variant 2 where the normal (open) mode sends data, 3 for 10K and shorted only.
+        normal = re.search(r'(NORMAL|OPEN)\s*[. ]*\s*(YES|\d+ WORDS)', text)
+        mset, link, modes = 0, 1 if pin.group(1) == 'E' else 2, 2 if normal else 3
         n = re.search(r'(\d+)\s*WORDS', text)
         want = int(n.group(1)) if n else 20
+        words = pick_list(lines, want, prom_first=True)
+        if words: want = max(words)
         line_note = '160 baud, pin %s' % pin.group(1)
-    words = pick_list(lines, want)
+    words = pick_list(lines, want, prom_first=link != 5)
     if words is None: sys.exit('%s: no data list of %d words' % (stream, want))
     layout, names, bitwords = [], set(), []
     for k in range(1, want + 1):
@@ -139,6 +150,7 @@ def generate(ddf, data, stream):
         if isinstance(entry, sysgen.V) and entry.name: names.add(entry.name)
         if note: bitwords.append(k)
         layout.append(entry)
+    names.discard('prom')
     fuel = 'T' if re.search(r'\bTBI\b', text[:3000]) else 'S' if re.search(r'\bSFI\b', text[:3000]) else 'P'
     ident = 'GM' + sysgen.YEAR_CODE[years[0]] + fuel + stream[1:]
     note = ('DATA STREAM A%d, %s. Written from the document by docgen.py: the PROM words,\n'
