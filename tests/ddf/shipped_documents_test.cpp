@@ -148,13 +148,30 @@ TEST(ShippedDocuments, EveryIndexPairOffersEveryEngineOrNone) {
             l.find("  A", 4) != std::string::npos)
             unresolved.insert({l[2], l[4]});
     // Streams with a system referenced by VIN, per model year.
-    std::set<std::pair<std::string, char>> shipped_streams;
+    // Also with the systems that a table reaches instead of a reference record.
+    std::set<std::pair<std::string, char>> shipped_streams, reached_streams;
     for (const auto& e : fs::directory_iterator(kSource / "data" / "systems")) {
         const std::string id = e.path().stem().string();
         if (id.size() != 7 || id.rfind("GMADRM", 0) == 0) continue;
-        if (read_text(e.path()).find("not referenced by VIN") != std::string::npos) continue;
-        for (char y : std::string("BCDEFGHJKLMNPRST"))
-            if (year_code_for(y) == id[2]) shipped_streams.insert({stream_of(id), y});
+        const bool by_table =
+            read_text(e.path()).find("not referenced by VIN") != std::string::npos;
+        for (char y : std::string("BCDEFGHJKLMNPRST")) {
+            if (year_code_for(y) != id[2]) continue;
+            reached_streams.insert({stream_of(id), y});
+            if (!by_table) shipped_streams.insert({stream_of(id), y});
+        }
+    }
+    // A stream that ships for one model year ships for every year the index
+    // gives it, so each of its pairs can offer it.
+    std::set<std::string> streams_shipped;
+    for (const auto& [s, y] : shipped_streams) streams_shipped.insert(s);
+    for (const auto& [key, p] : pairs) {
+        for (const auto& s : p.streams) {
+            if (streams_shipped.count(s)) {
+                EXPECT_TRUE(reached_streams.count({s, key.first}))
+                    << s << " ships, but not for model year " << key.first;
+            }
+        }
     }
     int offered = 0;
     for (const auto& [key, p] : pairs) {
@@ -162,8 +179,13 @@ TEST(ShippedDocuments, EveryIndexPairOffersEveryEngineOrNone) {
         SCOPED_TRACE(std::string("pair ") + year + " " + engine);
         const ReferenceMatch m =
             parse_vin_reference(read_bytes(kTools / reference_file_name(year)), year, engine);
+        bool all_shipped = true;
+        for (const auto& s : p.streams)
+            all_shipped = all_shipped && shipped_streams.count({s, year});
         if (!m.outcome.ok()) {
             EXPECT_TRUE(unresolved.count(key)) << "not resolved and not listed in coverage.txt";
+            // Every stream of the pair ships: every engine can be offered.
+            EXPECT_FALSE(all_shipped) << "every stream of the pair ships, yet it does not resolve";
             continue;
         }
         EXPECT_FALSE(unresolved.count(key)) << "listed as unresolved but resolves";

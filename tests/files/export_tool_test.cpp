@@ -83,26 +83,28 @@ class ExportTool : public ::testing::Test {
 };
 
 const std::string kHeadStart =
-    "Frame|Engine Speed (RPM)|MAP Sensor Voltage (VDC)|Throttle Sensor Voltage (VDC)|";
+    "Frame|Engine Speed (RPM)|MAP Sensor Voltage (VDC)|Throttle Sensor Voltage (VDC)|"
+    "Oxygen Sensor Voltage (mV)|";
 const std::string kHeadEnd =
-    "|Battery Voltage (VDC)|Idle Air Position (#)|Block Learn Multiplier (#)|Integrator (#)|"
+    "|Battery Voltage (VDC)|Idle Air Position (#)|Block Learn Multiplier (#)|"
     "Factory Test Mode|Battery Status|Clear Flood Mode|Learn Control|Asynch Mode|"
     "Fuel Mixture Status|Closed Loop Status|Power Steering Switch|A/C Request|"
     "Engine Cranking Status|Park/Neutral Switch|Torque Converter Clutch|Fan Relay|A/C Clutch|"
-    "Current Codes\n";
+    "Integrator (#)|Current Codes\n";
 
 // The rows of the five frames; {speed} stands for the vehicle speed column.
 std::string rows(const std::vector<std::string>& speeds) {
     const char* rest[] = {
-        "|14.2|10|128|128|No|Norm|No|No|No|Lean|No|On|Yes|No|No|Off|Off|Off|\n",
-        "|14.2|11|128|128|Yes|High|No|No|No|Lean|No|On|Yes|No|No|Off|Off|Off|\n",
-        "|14.2|12|128|128|No|Norm|No|No|No|Lean|No|On|Yes|No|No|Off|Off|Off|24 12\n",
-        "|14.2|13|128|128|No|Norm|No|No|No|Lean|No|On|Yes|No|No|Off|Off|Off|42\n",
-        "|14.2|14|128|128|No|Low|Yes|Yes|Yes|Rich|Yes|On|Yes|No|No|Off|Off|Off|\n",
+        "|14.2|10|128|No|Norm|No|No|No|Lean|No|On|Yes|No|No|Off|Off|Off|128|\n",
+        "|14.2|11|128|Yes|High|No|No|No|Lean|No|On|Yes|No|No|Off|Off|Off|128|\n",
+        "|14.2|12|128|No|Norm|No|No|No|Lean|No|On|Yes|No|No|Off|Off|Off|128|24 12\n",
+        "|14.2|13|128|No|Norm|No|No|No|Lean|No|On|Yes|No|No|Off|Off|Off|128|42\n",
+        "|14.2|14|128|No|Low|Yes|Yes|Yes|Rich|Yes|On|Yes|No|No|Off|Off|Off|128|\n",
     };
     const char* starts[] = {"-2|800|", "-1|825|", "0|850|", "1|875|", "2|900|"};
     std::string out;
-    for (int k = 0; k < 5; ++k) out += std::string(starts[k]) + "2.51|0.49|" + speeds[k] + rest[k];
+    for (int k = 0; k < 5; ++k)
+        out += std::string(starts[k]) + "2.51|0.49|0|" + speeds[k] + rest[k];
     return out;
 }
 

@@ -74,19 +74,19 @@ TEST(DbaseTable, HeaderAndSizeOfTheKnownRecord) {
     if (!run.put_shipped_tools()) GTEST_SKIP() << "the build has no GM_TOOLS";
     translate_record(run, 5, 2);
     const std::string b = run.read_file("DEMO.DBF");
-    // 22 data slots: a header of 32 x 25 + 1 bytes, records of 6 x 24 + 1.
-    ASSERT_EQ(b.size(), 801u + 5 * 145);  // no end-of-file byte after the last record
-    EXPECT_EQ(b.substr(0, 12), std::string("\x03\x67\x03\x07\x05\0\0\0\x21\x03\x91\0", 12));
+    // 23 data slots: a header of 32 x 26 + 1 bytes, records of 6 x 25 + 1.
+    ASSERT_EQ(b.size(), 833u + 5 * 151);  // no end-of-file byte after the last record
+    EXPECT_EQ(b.substr(0, 12), std::string("\x03\x67\x03\x07\x05\0\0\0\x41\x03\x97\0", 12));
     EXPECT_EQ(b.substr(12, 20), std::string(20, '\0'));
-    EXPECT_EQ(b[800], '\x0D');
+    EXPECT_EQ(b[832], '\x0D');
     EXPECT_EQ(b.substr(32, 11), std::string("ENGINE_RPM\0", 11));  // slot 1
     EXPECT_EQ(b[43], 'N');
     EXPECT_EQ(b[48], 6);
-    EXPECT_EQ(b.substr(32 * 23, 12), std::string("Trbl_Codes\0C", 12));
-    EXPECT_EQ(b.substr(32 * 24, 12), std::string("Frame_num\0\0N", 12));
+    EXPECT_EQ(b.substr(32 * 24, 12), std::string("Trbl_Codes\0C", 12));
+    EXPECT_EQ(b.substr(32 * 25, 12), std::string("Frame_num\0\0N", 12));
     // Record 1: not deleted, engine speed left-aligned in its column.
-    EXPECT_EQ(b.substr(801, 13), " 800   2.51  ");
-    EXPECT_EQ(b.substr(801 + 1 + 6 * 22, 12), "      -2    ");  // no codes, then -P
+    EXPECT_EQ(b.substr(833, 13), " 800   2.51  ");
+    EXPECT_EQ(b.substr(833 + 1 + 6 * 23, 12), "      -2    ");  // no codes, then -P
 }
 
 struct Field {
@@ -94,33 +94,37 @@ struct Field {
     char type;
     int decimals;
 };
-// Slots 1 to 22 of GM6TBI1, then the two columns of the translation.
+// Slots 1 to 23 of GM6TBI1, then the two columns of the translation.
 constexpr Field kFields[] = {
-    {"ENGINE_RPM", 'N', 0}, {"MAP_VOLT", 'N', 2},    // code 29: hundredths
-    {"THROT_VOLT", 'N', 2}, {"VHCL_SPEED", 'N', 1},  // code 2 keeps one decimal in whole MPH
-    {"BATT_VOLT", 'N', 1},  {"IAC_POS", 'N', 0},    {"BLM", 'N', 0},        {"INTEGRATOR", 'N', 0},
-    {"FCTRY_TEST", 'C', 0}, {"BATT_STAT", 'C', 0},  {"CLR_FLOOD", 'C', 0},  {"LEARN_CTRL", 'C', 0},
-    {"ASYNC_MODE", 'C', 0}, {"FUEL_MIXT", 'C', 0},  {"LOOP_STAT", 'C', 0},  {"PWR_STR_SW", 'C', 0},
-    {"AC_REQUEST", 'C', 0}, {"CRANK_STAT", 'C', 0}, {"PN_SW", 'C', 0},      {"TCC", 'C', 0},
-    {"FAN_RELAY", 'C', 0},  {"AC_CLUTCH", 'C', 0},  {"Trbl_Codes", 'C', 0}, {"Frame_num", 'N', 0},
+    {"ENGINE_RPM", 'N', 0}, {"MAP_VOLT", 'N', 2},                            // code 29: hundredths
+    {"THROT_VOLT", 'N', 2}, {"O2_VOLTS", 'N', 0},   {"VHCL_SPEED", 'N', 1},  // code 2: one decimal
+    {"BATT_VOLT", 'N', 1},  {"IAC_POS", 'N', 0},    {"BLM", 'N', 0},        {"FCTRY_TEST", 'C', 0},
+    {"BATT_STAT", 'C', 0},  {"CLR_FLOOD", 'C', 0},  {"LEARN_CTRL", 'C', 0}, {"ASYNC_MODE", 'C', 0},
+    {"FUEL_MIXT", 'C', 0},  {"LOOP_STAT", 'C', 0},  {"PWR_STR_SW", 'C', 0}, {"AC_REQUEST", 'C', 0},
+    {"CRANK_STAT", 'C', 0}, {"PN_SW", 'C', 0},      {"TCC", 'C', 0},        {"FAN_RELAY", 'C', 0},
+    {"AC_CLUTCH", 'C', 0},  {"INTEGRATOR", 'N', 0}, {"Trbl_Codes", 'C', 0}, {"Frame_num", 'N', 0},
 };
-constexpr int kColumns = 24;
+constexpr int kColumns = 25;
 
 // The column texts of the five frames (see demo_frame), trailing blanks dropped.
 const std::array<std::array<const char*, kColumns>, 5> kRecords = {{
-    {"800",  "2.51", "0.49", "40",   "14.2", "10",   "128",  "128",  "  No", "Norm", "  No", "  No",
-     "  No", "Lean", "  No", "  On", " Yes", "  No", "  No", " Off", " Off", " Off", "",     "-2"},
-    {"825",  "2.51", "0.49", "41",   "14.2", "11",   "128",  "128",  " Yes", "High", "  No", "  No",
-     "  No", "Lean", "  No", "  On", " Yes", "  No", "  No", " Off", " Off", " Off", "",     "-1"},
+    {"800",  "2.51", "0.49", "0",    "40",   "14.2", "10",   "128",  "  No",
+     "Norm", "  No", "  No", "  No", "Lean", "  No", "  On", " Yes", "  No",
+     "  No", " Off", " Off", " Off", "128",  "",     "-2"},
+    {"825",  "2.51", "0.49", "0",    "41",   "14.2", "11",   "128",  " Yes",
+     "High", "  No", "  No", "  No", "Lean", "  No", "  On", " Yes", "  No",
+     "  No", " Off", " Off", " Off", "128",  "",     "-1"},
     // Codes (24) and (12), in the order of their bits.
-    {"850",  "2.51", "0.49", "42",   "14.2", "12",   "128",   "128",
-     "  No", "Norm", "  No", "  No", "  No", "Lean", "  No",  "  On",
-     " Yes", "  No", "  No", " Off", " Off", " Off", "24 12", "0"},
-    {"875",  "2.51", "0.49", "43",   "14.2", "13",   "128",  "128",  "  No", "Norm", "  No", "  No",
-     "  No", "Lean", "  No", "  On", " Yes", "  No", "  No", " Off", " Off", " Off", "42",   "1"},
+    {"850",  "2.51", "0.49", "0",    "42",   "14.2",  "12",   "128",  "  No",
+     "Norm", "  No", "  No", "  No", "Lean", "  No",  "  On", " Yes", "  No",
+     "  No", " Off", " Off", " Off", "128",  "24 12", "0"},
+    {"875",  "2.51", "0.49", "0",    "43",   "14.2", "13",   "128",  "  No",
+     "Norm", "  No", "  No", "  No", "Lean", "  No", "  On", " Yes", "  No",
+     "  No", " Off", " Off", " Off", "128",  "42",   "1"},
     // Every flag of byte 14: " Low" of its battery bit stands over slot 10.
-    {"900",  "2.51", "0.49", "44",   "14.2", "14",   "128",  "128",  "  No", " Low", " Yes", " Yes",
-     " Yes", "Rich", " Yes", "  On", " Yes", "  No", "  No", " Off", " Off", " Off", "",     "2"},
+    {"900",  "2.51", "0.49", "0",    "44",   "14.2", "14",   "128",  "  No",
+     " Low", " Yes", " Yes", " Yes", "Rich", " Yes", "  On", " Yes", "  No",
+     "  No", " Off", " Off", " Off", "128",  "",     "2"},
 }};
 
 std::string trimmed(std::string s) {
@@ -198,9 +202,9 @@ TEST(DbaseTable, FrameNumbersFromMinusP) {
     if (!run.put_shipped_tools()) GTEST_SKIP() << "the build has no GM_TOOLS";
     translate_record(run, 200, 16);
     const std::string b = run.read_file("DEMO.DBF");
-    ASSERT_EQ(b.size(), 801u + 200 * 145);
+    ASSERT_EQ(b.size(), 833u + 200 * 151);
     EXPECT_EQ(b.substr(4, 4), std::string("\xC8\0\0\0", 4));
-    auto frame_num = [&](int record) { return b.substr(801 + 145 * record + 139, 6); };
+    auto frame_num = [&](int record) { return b.substr(833 + 151 * record + 145, 6); };
     EXPECT_EQ(frame_num(0), "-16   ");
     EXPECT_EQ(frame_num(15), "-1    ");
     EXPECT_EQ(frame_num(16), " 0    ");

@@ -30,6 +30,8 @@ class ShippedTools : public ::testing::Test {
     test::ToolsBench b;
     void SetUp() override {
         if (!fs::exists(dir / "GMMASTR1.DDF")) GTEST_SKIP() << "no GM_TOOLS in the build directory";
+        // As much capture memory as the program reads a master file into.
+        b.st.capture_memory.assign(kMasterImageLimit, 0xAA);
         for (const auto& e : fs::directory_iterator(dir))
             b.dos.tools[e.path().filename().string()] = read_file(e.path());
     }

@@ -19,6 +19,7 @@
 #include "platform/posix/posix_dos.h"
 #include "shell/files.h"
 #include "vehicle/definition_files.h"
+#include "vehicle/definition_record.h"
 
 namespace fs = std::filesystem;
 using namespace korvex;
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int kExitUsage = 1;
 constexpr int kExitLoadFailed = 2;
-constexpr std::size_t kScratchBytes = 65536;  // room for a whole master image
+constexpr std::size_t kScratchBytes = kMasterImageLimit;  // room for a whole master image
 
 int usage() {
     std::cerr << "usage: korvex-decode [--tools DIR] [--metric] SYSTEM_ID HEXBYTES\n"

@@ -21,6 +21,7 @@
 #include "platform/posix/posix_dos.h"
 #include "shell/files.h"
 #include "vehicle/definition_files.h"
+#include "vehicle/definition_record.h"
 
 namespace fs = std::filesystem;
 using namespace korvex;
@@ -30,7 +31,7 @@ namespace {
 constexpr int kExitUsage = 1;
 constexpr int kExitBadFile = 2;
 constexpr int kExitWriteFailed = 3;
-constexpr std::size_t kScratchBytes = 65536;  // room for a whole master image
+constexpr std::size_t kScratchBytes = kMasterImageLimit;  // room for a whole master image
 
 int usage() {
     std::cerr << "usage: korvex-export FILE.GDF [--metric] [-o OUT.csv] [--tools DIR]\n"

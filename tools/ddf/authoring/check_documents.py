@@ -66,7 +66,12 @@ def document_lines(docs, stream):
     for name in (stream + '.DS', stream.lower() + '.ds'):
         p = os.path.join(docs, name)
         if os.path.exists(p):
-            return open(p, 'rb').read().decode('cp437').replace('\r', '').expandtabs(8).split('\n')
+            text = open(p, 'rb').read().decode('cp437').replace('\r', '')
+            # Printer controls (underline, page marks) among the text.
+            text = re.sub('[\x00-\x08\x0b-\x1f\x7f]', ' ', text)
+            # Box sides that mark a revised part of a list.
+            text = re.sub('[\u2502\u2503\u2551]', ' ', text)
+            return text.expandtabs(8).split('\n')
     return None
 
 

@@ -38,6 +38,15 @@ out = [MARK, '', '## Streams shipped', '',
        '%d streams, %d systems (plus the air-bag module record GMADRM1).' % (len(streams), systems), ''] + rows
 out += ['', '## VIN coverage', '', 'From the stream index (INDEX.DOC); %d reference records in GMVN1.REF and GMVN2.REF.' % refs, '', '```'] + cov[:4] + ['```', '',
         'The pairs that resolve to no system are listed in vin/coverage.txt with their streams.']
+values = subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'valuegen.py'), data],
+                        capture_output=True, text=True, check=True).stdout
+import tempfile
+with tempfile.TemporaryDirectory() as t:
+    subprocess.run([ddf, 'build', data, t], capture_output=True, check=True)
+    size = {f: os.path.getsize(os.path.join(t, f)) for f in ('GMMASTR1.DDF', 'GMMASTR2.DDF', 'GMVN1.REF', 'GMVN2.REF')}
+out += ['', '## Sizes', '', '| File | Bytes | Limit |', '|---|---|---|']
+out += ['| %s | {:,} | %s |'.format(size[f]) % (f, '1,048,576' if f.endswith('DDF') else '5,120') for f in sorted(size)]
+out += ['', values.rstrip()]
 readme = open(os.path.join(data, 'README.md')).read()
 readme = readme.split(MARK)[0].rstrip() + '\n\n' + '\n'.join(out) + '\n'
 open(os.path.join(data, 'README.md'), 'w').write(readme)
