@@ -23,7 +23,8 @@ int value_code_of(Formatter f);
 
 // A value code made ready to read the values of many frames without making
 // any text: its row and the formula of the units are chosen once, and a code
-// whose number depends on its byte alone has all 256 values worked out.
+// whose number depends on its byte alone (or on it and a range bit) has all
+// its values worked out.
 class ValueReader {
   public:
     ValueReader(const ProgramState& st, u8 code);
@@ -34,7 +35,11 @@ class ValueReader {
     // was. The frame's first length bytes lie at frame, as if loaded into
     // current_frame; its bytes beyond them are read where they are.
     i32 value(const u8* frame, std::size_t length, u16 pos) const {
-        if (byte_only_ && pos < length) return by_byte_[frame[pos]];
+        const std::size_t range_at = static_cast<std::size_t>(pos) + range_offset_;
+        if (tabled_ && range_at < length) {
+            const std::size_t range = range_offset_ != 0 ? frame[range_at] & 1 : 0;
+            return by_input_[range << 8 | frame[pos]];
+        }
         return read_frame(frame, length, pos);
     }
 
@@ -46,8 +51,9 @@ class ValueReader {
     i32 kept_ = 0;
     u8 metric_ = 0;
     bool with_sign_ = false;
-    bool byte_only_ = false;
-    std::array<i32, 256> by_byte_{};
+    bool tabled_ = false;
+    u8 range_offset_ = 0;                  // the range bit's byte after the field; 0: none
+    std::array<i32, 2 * 256> by_input_{};  // range bit * 256 + byte
 };
 
 // The routine of every PromIdByte: keeps the byte as the low half (field name

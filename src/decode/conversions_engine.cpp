@@ -189,16 +189,17 @@ Unit chosen_unit(const ValueRow& row, u8 metric) {
     return metric && row.unit_metric != Unit::None ? row.unit_metric : row.unit;
 }
 
-// Rows whose number depends on the field's byte alone; special routines may
-// read the bytes around it too.
-bool reads_byte_only(const ValueRow& row) {
+// Rows whose number depends on the field's byte alone, or on it and the
+// range bit of a Temp row with two tables; special routines may read any
+// byte around it.
+bool reads_byte_and_range(const ValueRow& row) {
     if (row.in != In::X) return false;
     switch (row.shape) {
         case Shape::Scaled:
         case Shape::Period:
             return true;
         case Shape::Temp:
-            return row.alt_table == 0;
+            return row.alt_table == 0 || row.range_offset != 0;
         default:
             return false;
     }
@@ -275,11 +276,19 @@ ValueReader::ValueReader(const ProgramState& st, u8 code) : st_(st), kept_(st.la
     if (row.shape == Shape::Nothing || !numeric_form(form)) return;
     row_ = &row;
     with_sign_ = signed_form(form);
-    byte_only_ = reads_byte_only(row);
-    if (!byte_only_) return;
-    const FrameBytes none{st, nullptr, 0};
-    for (std::size_t x = 0; x < by_byte_.size(); ++x)
-        by_byte_[x] = conv::signed_value(none, row, metric_, with_sign_, static_cast<u8>(x), 0);
+    tabled_ = reads_byte_and_range(row);
+    if (!tabled_) return;
+    range_offset_ = row.shape == Shape::Temp && row.alt_table != 0 ? row.range_offset : 0;
+    // The field at byte 0 of a frame that holds only the range bit.
+    std::array<u8, kFrameBufferSize> frame{};
+    const FrameBytes bytes{st, frame.data(), frame.size()};
+    const std::size_t ranges = range_offset_ != 0 ? 2 : 1;
+    for (std::size_t range = 0; range < ranges; ++range) {
+        frame[range_offset_] = static_cast<u8>(range);
+        for (std::size_t x = 0; x < 256; ++x)
+            by_input_[range << 8 | x] =
+                conv::signed_value(bytes, row, metric_, with_sign_, static_cast<u8>(x), 0);
+    }
 }
 
 i32 ValueReader::read_frame(const u8* frame, std::size_t length, u16 pos) const {
