@@ -2,6 +2,8 @@
 // dialogues at a time, the bytes on the line and the values shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "link8192_fixture.h"
 
 namespace korvex::test {
@@ -28,6 +30,7 @@ struct FamilyCase {
     int speed_byte;                     // frame byte of Engine Speed (N*25) in slot 1; -1 none
     // What every linked frame sends after them; none given: the last first request.
     std::vector<Bytes> cycle = {};
+    std::string after_confirm = {};  // keys for the system's notices
 };
 
 std::vector<FamilyCase> family_cases() {
@@ -64,6 +67,16 @@ std::vector<FamilyCase> family_cases() {
                     "GM6TBI1",
                     {},
                     7});
+    rows.push_back({"quiet-line poll, set 2: after a 160-baud frame",
+                    [] { return vehicles::make_vehicle("a028"); },
+                    "singles",
+                    {},
+                    "1G1FP87F0HN100001",
+                    "GM7PFI6",
+                    {{0x80, 0x56, 0x01, 0x29}, {0x80, 0x56, 0x01, 0x29}},
+                    -1,
+                    {},
+                    "key Enter\n"});
     rows.push_back({"plain poll, set 3",
                     [] { return vehicles::make_vehicle("a207"); },
                     "singles",
@@ -115,6 +128,14 @@ std::vector<FamilyCase> family_cases() {
           {0xF1, 0x57, 0x07, 0x20, 0x91},
           {0xF1, 0x57, 0x07, 0x21, 0x90},
           {0xF4, 0x57, 0x01, 0x00, 0xB4}}});
+    rows.push_back({"silence poll, set 4: the body computer silenced, the ECM polled",
+                    [] { return vehicles::make_vehicle("set4"); },
+                    "set4",
+                    {{"systems/GMFSFI3.sys", "messages 14", "messages 4"}},
+                    "1G1YP22P0RL100001",
+                    "GMFSFI3",
+                    {{0xF1, 0x56, 0x08, 0xB1}, {0xF4, 0x57, 0x01, 0x00, 0xB4}},
+                    -1});
     rows.push_back({"silence poll, set 17",
                     [] { return vehicles::make_vehicle("a258"); },
                     "singles",
@@ -130,6 +151,7 @@ TEST(Link8192Program, EveryFamilyLinksWithItsBytesOnTheLineAndShowsTheReply) {
     for (FamilyCase& c : family_cases()) {
         SCOPED_TRACE(c.what);
         Link8192Bench b(c.vehicle(), c.tools, c.edits);
+        b.after_confirm = c.after_confirm;
         const auto r = b.link(c.vin, "wait 4\ndump\nkey Esc\ndump\n");
         EXPECT_EQ(r.exit_code, 0) << r.text();
         EXPECT_EQ(std::string(b.run.state().system_id.data()), c.system_id);
@@ -225,6 +247,94 @@ TEST(Link8192Program, AVehicleThatStopsAnsweringIsSilencedAgainWhenItAnswers) {
     EXPECT_EQ(b.count_requests({0xF4, 0x56, 0x08, 0xAE}), 2) << "the handshake comes again";
     EXPECT_EQ(r.dumps[2][24].substr(16, 21), kLinked) << r.dump_text(2);
     EXPECT_EQ(b.run.state().units_drawn, 0) << "link ended";
+}
+
+}  // namespace
+}  // namespace korvex::test
+
+namespace korvex::test {
+namespace {
+
+// The VIN the help gives for a vehicle selects, through the shipped reference
+// files, a system of the vehicle's dialogue.
+TEST(HelpVins, SelectASystemOfTheVehiclesMessageSet) {
+    struct Row {
+        const char* vehicle;
+        u8 message_set;
+    };
+    const Row rows[] = {{"a135", 1},  {"a140", 7},  {"a207", 3}, {"a095", 10},
+                        {"a112", 13}, {"a126", 16}, {"a125", 7}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.vehicle);
+        std::string vin = vehicles::simulated_vehicle_vin(row.vehicle);
+        ASSERT_EQ(vin.size(), 17u) << "a single reference record";
+        for (char& c : vin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        ProgramRun run;
+        if (!run.put_shipped_tools()) GTEST_SKIP() << "no shipped GM_TOOLS in this build";
+        const auto r =
+            run.run("key Enter\nkey 2\ntype " + vin + "\nkey Enter\nkey y\nkey e\nkey 3\n");
+        EXPECT_EQ(r.exit_code, 0) << r.text();
+        EXPECT_EQ(run.state().link_type, 5);
+        EXPECT_EQ(run.state().message_set, row.message_set);
+    }
+}
+
+}  // namespace
+}  // namespace korvex::test
+
+namespace korvex::test {
+namespace {
+
+// A link through the faults of the vehicle's fault plan: only whole replies
+// reach the screen, and the link goes on once the faults are gone.
+TEST(Link8192Faults, OnlyWholeRepliesAreShownAndTheLinkRecovers) {
+    struct Row {
+        const char* fault;
+        void (*apply)(vehicles::FaultPlan&);
+    };
+    const Row rows[] = {
+        {"bad checksums, dropped replies, bit errors",
+         [](vehicles::FaultPlan& f) {
+             f.bad_checksum_rate = 0.3;
+             f.drop_reply_rate = 0.2;
+             f.bit_error_rate = 0.05;
+         }},
+        {"late replies",
+         [](vehicles::FaultPlan& f) { f.late_reply_counts = vehicles::counts_ms(90); }},
+        {"wrong reply identifier", [](vehicles::FaultPlan& f) { f.wrong_reply_id = true; }},
+        {"silence", [](vehicles::FaultPlan& f) { f.stop_answering_at = 0; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        Link8192Bench b("a274", "singles");
+        auto* bus = &b.bus();
+        b.pc->schedule_action(vehicles::counts_ms(2500), [bus, &row] { row.apply(bus->faults()); });
+        b.pc->schedule_action(vehicles::counts_ms(6000),
+                              [bus] { bus->faults() = vehicles::FaultPlan{}; });
+        const auto r =
+            b.link("1G1YP22P0RL100001", "wait 2\ndump\nwait 2\ndump\nwait 6\ndump\nkey Esc\n");
+        EXPECT_EQ(r.exit_code, 0) << r.text();
+        ASSERT_GE(r.dumps.size(), 3u);
+        EXPECT_EQ(r.dumps[0][24].substr(16, 21), kLinked);
+        // Replies come again once the faults are gone, and they are shown.
+        const auto shown_after = std::count_if(b.bus().log().begin(), b.bus().log().end(),
+                                               [](const vehicles::Bus8192::Logged& l) {
+                                                   return !l.from_tester && l.bytes.size() == 64 &&
+                                                          l.start > vehicles::counts_ms(6500);
+                                               });
+        EXPECT_GT(shown_after, 10);
+        // The frame shown last is the data of a whole reply on the line.
+        const auto& frame = b.run.state().current_frame;
+        bool whole = false;
+        for (const auto& l : b.bus().log()) {
+            if (l.from_tester || l.bytes.size() != 64 || l.bytes[0] != 0xF4) continue;
+            unsigned sum = 0;
+            for (u8 x : l.bytes) sum += x;
+            whole = whole || ((sum & 0xFF) == 0 &&
+                              std::equal(l.bytes.begin() + 3, l.bytes.end() - 1, frame.begin()));
+        }
+        EXPECT_TRUE(whole);
+    }
 }
 
 }  // namespace

@@ -132,8 +132,8 @@ struct Link8192Bench {
                            const std::string& tail = "") {
         std::string lower = vin;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return run.run("key Enter\nkey 2\ntype " + lower + "\nkey Enter\nkey y\n" + keys +
-                           "key e\nkey y\nkey 3\n",
+        return run.run("key Enter\nkey 2\ntype " + lower + "\nkey Enter\nkey y\n" + after_confirm +
+                           keys + "key e\nkey y\nkey 3\n",
                        tail);
     }
     // Link from the main menu, `keys` while it runs.
@@ -167,6 +167,7 @@ struct Link8192Bench {
 
     std::unique_ptr<vehicles::SimulatedPc> pc;
     ProgramRun run;
+    std::string after_confirm;  // keys for the system's notices
 };
 
 // The digits of a value cell (row, from col, 9 cells), as a number; -1 without digits.

@@ -42,6 +42,42 @@ TEST(DermProgram, ReadShowsTheModulesCodesInTheSplitView) {
     EXPECT_EQ(r.dumps[2][4].substr(18, 12), "NOT LINKED  ") << r.dump_text(2);
 }
 
+TEST(DermProgram, Set8ReadsTheModuleBehindASilencedBodyComputer) {
+    Link8192Bench b("set8", "set8", {{"systems/GMADRM1.sys", "messages 9", "messages 8"}});
+    b.bus().air_bag_codes()->set(24);
+    const auto r = b.run_keys(kDermVin, derm_keys("key Enter\nwait 2\ndump\n"));
+    EXPECT_EQ(r.exit_code, 0) << r.text();
+    ASSERT_GE(r.dumps.size(), 1u);
+    EXPECT_EQ(r.dumps[0][5].substr(0, 32), "(24) STEERING COLUMN VOLTAGE LOW") << r.dump_text(0);
+    const auto sent = b.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], (Bytes{0xF1, 0x56, 0x08, 0xB1}));
+    EXPECT_EQ(sent[1], kDermPoll);
+    // The silence came after the body computer's heartbeat.
+    EXPECT_EQ(b.bus().log().front().bytes, (Bytes{0xF0, 0x56, 0xF1, 0xC9}));
+}
+
+TEST(DermProgram, Set9RefusesAReplyWithAnotherLengthByte) {
+    // An air-bag module whose reply says 6Ch: checksum, identifier and mode right.
+    auto bus = std::make_unique<vehicles::Bus8192>("odd air bag");
+    std::vector<vehicles::Reaction> reactions;
+    reactions.push_back({kDermPoll, vehicles::Action::kReply, [](std::uint64_t) {
+                             Bytes d(22, 0);
+                             d[11] = 0x80;
+                             return vehicles::with_data({0xFA, 0x6C, 0x01}, d);
+                         }});
+    bus->add_module(std::make_unique<vehicles::ScriptedModule>(
+        std::vector<vehicles::Chatter>{}, std::move(reactions), nullptr, vehicles::counts_ms(3)));
+    Link8192Bench b(std::move(bus), "singles");
+    const auto r = b.run_keys(kDermVin, derm_keys("key Enter\nwait 2\ndump\nkey Esc\ndump\n"));
+    EXPECT_EQ(r.exit_code, 0) << r.text();
+    ASSERT_GE(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dumps[0][24].substr(16, 18), "Linking to DERM...") << r.dump_text(0);
+    EXPECT_GE(b.count_requests(kDermPoll), 5) << "polled again and again";
+    EXPECT_EQ(r.dumps[1][5].substr(0, 25), "No Trouble Codes Detected") << r.dump_text(1);
+    EXPECT_EQ(r.dumps[1][22].substr(0, 11), "DERM CODES:") << "Esc ends the read only";
+}
+
 TEST(DermProgram, ClearByItsCodes) {
     struct Row {
         const char* what;
