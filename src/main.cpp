@@ -22,7 +22,6 @@
 #include "platform/graphics/png_writer.h"
 #include "platform/graphics/sdl_window.h"
 #include "platform/headless/headless_video.h"
-#include "platform/headless/inert_machine.h"
 #include "platform/headless/script_keyboard.h"
 #include "platform/headless/speaker_watch.h"
 #include "platform/host/command_line.h"
@@ -30,6 +29,7 @@
 #include "platform/host/port_probe.h"
 #include "platform/posix/posix_dos.h"
 #include "platform/posix/start_directory.h"
+#include "platform/sim/virtual_pc.h"
 #include "platform/terminal/terminal_keyboard.h"
 #include "platform/terminal/terminal_video.h"
 #include "shell/program.h"
@@ -207,7 +207,10 @@ int probe_port(const host::CommandLine& cl) {
 }
 
 int run(const host::CommandLine& cl) {
-    // The machine below the program.
+    // The machine below the program: the virtual PC with --simulate; for a key
+    // script that names no cable port, the virtual PC with no cable, so the
+    // script runs as fast and as alike on every PC as the program tests;
+    // otherwise this PC.
     std::unique_ptr<platform::Machine> base;
     host::HostMachine* host_pc = nullptr;
     if (cl.simulate) {
@@ -221,8 +224,8 @@ int run(const host::CommandLine& cl) {
             return fail("no simulated vehicle \"" + name + "\"; there are:" + names);
         }
         base = std::move(pc);
-    } else if (cl.headless) {
-        base = std::make_unique<platform::InertMachine>();
+    } else if (cl.headless && cl.parports.empty() && cl.serials.empty()) {
+        base = std::make_unique<sim::VirtualPc>();
     } else {
         host::HostOptions ho;
         ho.parports = cl.parports;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built program headless: keys from a script, dumps to a file, the exit
 # status of a normal end (0), of a script that runs out (3) and of a bad
-# script (2, with the line named); the capture memory option.
+# script (2, with the line named); the capture memory option; the machine
+# below a script.
 # Usage: headless_run.sh KORVEX_BINARY SHIPPED_GM_TOOLS FIXTURE_GM_TOOLS
 set -euo pipefail
 korvex=$1 shipped=$2 fixture=$3
@@ -62,6 +63,16 @@ sed -n 13p dump.txt | grep -q "^                          Not Enough Memory to P
 rc=0; "$korvex" --headless --keys one.txt --dump dump.txt --capture-kib 64 || rc=$?
 [ "$rc" = 3 ] || fail "exit status $rc with 64 KiB"
 grep -q "SELECT OPTION" dump.txt || fail "64 KiB did not reach the start menu"
+
+# A script runs on the virtual PC with no cable, unless it names a cable port:
+# then on this PC, which tells that the named device is not there.
+printf 'key Enter\nkey 2\nkey Enter\nkey Enter\nkey e\nkey 3\n' > main.txt
+rc=0; err=$("$korvex" --headless --keys main.txt 2>&1) || rc=$?
+[ "$rc" = 0 ] || fail "exit status $rc through the main menu"
+[ -z "$err" ] || fail "a run without a cable port said: $err"
+rc=0; err=$("$korvex" --headless --keys main.txt --parport LPT2="$work/no-such-port" 2>&1) || rc=$?
+[ "$rc" = 0 ] || fail "exit status $rc through the main menu with --parport"
+echo "$err" | grep -q "LPT2 (378h): $work/no-such-port" || fail "--parport did not run on this PC: $err"
 
 "$korvex" --version | grep -qx "KORVEX Plus 2.85" || fail "--version"
 echo "PASS"

@@ -147,6 +147,37 @@ TEST(SaveRetrieveProgram, RefusedFilesChangeNothing) {
     }
 }
 
+// A data directory on another drive, its letter and path in either case (DOS
+// takes both): Retrieve reads from it and Save writes to it, never to the
+// start directory or the drive's current directory.
+TEST(SaveRetrieveProgram, DataDirectoryOnAnotherDriveInEitherCase) {
+    for (const char* data_dir : {"D:\\DATA", "d:\\DATA", "d:\\data"}) {
+        SCOPED_TRACE(data_dir);
+        test::ProgramRun run;
+        test::put_vin_tools(run);
+        ConfigurationValues cfg;
+        cfg.data_dir = data_dir;
+        const auto c = configuration_bytes(cfg);
+        run.put_file("GM_TOOLS/GMDFLT.DAT", std::string(c.begin(), c.end()));
+        run.make_dir("DRIVE_D/DATA");
+        run.dos_options().drives['D'] = run.dir() + "/DRIVE_D";
+        const DataFile run1 = buffer_file(20, 4);
+        run.put_file("DRIVE_D/DATA/RUN1.GDF", file_text(run1));
+        run.put_file("DRIVE_D/RUN1.GDF", "the drive's root, not the data directory");
+        run.put_file("RUN1.GDF", "the start directory, not the data directory");
+        const auto r = run.run(
+            from_disk("dump\nkey r\ntype RUN1\nkey Enter\nkey s\nkey b\ntype RUN2\nkey Enter\n"));
+        EXPECT_EQ(r.exit_code, 0);
+        ASSERT_GE(r.dumps.size(), 1u);
+        EXPECT_EQ(r.dumps[0][8].substr(21, 2), std::string(data_dir, 2));
+        EXPECT_EQ(r.dumps[0][9].substr(21, 7), data_dir);
+        EXPECT_EQ(std::string(run.state().system_id.data()), "GM6PFI4");
+        EXPECT_EQ(run.read_file("DRIVE_D/DATA/RUN2.GDF"), file_text(run1));
+        EXPECT_FALSE(run.exists("DRIVE_D/RUN2.GDF"));
+        EXPECT_FALSE(run.exists("RUN2.GDF"));
+    }
+}
+
 TEST(SaveRetrieveProgram, MoreFramesThanTheMemoryHolds) {
     test::ProgramRun run;
     test::put_vin_tools(run);

@@ -22,11 +22,12 @@ struct FileBench : test::Bench {
     Context rcx{st, rpf};
 };
 
-TEST(EnterDirectory, DriveFromAnUpperCasePrefixOnly) {
+TEST(EnterDirectory, DriveFromAPrefixInEitherCase) {
     struct Case {
         const char* path;
         int drive;
-    } cases[] = {{"B:\\DATA", 1}, {"b:\\DATA", 3}, {"\\CARS", 3}, {"CARS", 3}, {"Z:", 25}};
+    } cases[] = {{"B:\\DATA", 1}, {"b:\\DATA", 1}, {"\\CARS", 3},
+                 {"CARS", 3},     {"Z:", 25},      {"z:", 25}};
     for (const auto& c : cases) {
         FileBench b;
         for (const char* dir : {"B:\\DATA", "D:\\CARS", "Z:"}) b.rdos.directory(dir);
