@@ -78,7 +78,7 @@ TEST(TranslateProgram, BufferFileToDbase) {
     EXPECT_EQ(r.dumps[1][18].substr(0, 21), "INPUT FILE: DEMO5.GDF");
     EXPECT_EQ(r.dumps[1][23].substr(0, 41), "Enter destination file to translate to...");
     const std::string table = t.run.read_file("OUT.DBF");
-    ASSERT_EQ(table.size(), 801u + 5 * 145);
+    ASSERT_EQ(table.size(), 833u + 5 * 151);
     test::ProgramRun direct;
     ASSERT_TRUE(direct.put_shipped_tools());
     direct.run_entry(
@@ -132,12 +132,12 @@ TEST(TranslateProgram, AbortOrOverwriteAnExistingFile) {
     EXPECT_NE(r.dumps[0][24].find("FILE BY THIS NAME ALREADY EXISTS"), std::string::npos);
     EXPECT_EQ(r.dumps[1][23].substr(0, 41), "Enter destination file to translate to...");
     EXPECT_EQ(t.run.read_file("OUT.DBF"), "older");
-    EXPECT_EQ(t.run.read_file("NEW.DBF").size(), 801u + 5 * 145);
+    EXPECT_EQ(t.run.read_file("NEW.DBF").size(), 833u + 5 * 151);
 
     TranslateRun o;
     o.run.put_file("OUT.DBF", "older");
     o.go(std::string(kToDbase) + "key o\n");
-    EXPECT_EQ(o.run.read_file("OUT.DBF").size(), 801u + 5 * 145);
+    EXPECT_EQ(o.run.read_file("OUT.DBF").size(), 833u + 5 * 151);
     EXPECT_FALSE(o.run.exists("OUT.DB~"));
 }
 
@@ -196,9 +196,9 @@ TEST(TranslateProgram, FrameFileGivesOneRecord) {
     t.run.put_file("ONE.GDF", frame_file);
     t.go("key d\ntype ONE\nkey Enter\ntype OUT\nkey Enter\n");
     const std::string table = t.run.read_file("OUT.DBF");
-    ASSERT_EQ(table.size(), 801u + 145);
+    ASSERT_EQ(table.size(), 833u + 151);
     EXPECT_EQ(table.substr(4, 4), std::string("\x01\0\0\0", 4));
-    EXPECT_EQ(table.substr(801 + 133, 12), "24 12 -16   ");  // P is the option's 16
+    EXPECT_EQ(table.substr(833 + 139, 12), "24 12 -16   ");  // P is the option's 16
     EXPECT_GT(t.record_length, 1);  // the one record is not left as the setting
 }
 

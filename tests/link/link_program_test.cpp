@@ -42,8 +42,8 @@ TEST(LinkProgram, ValuesFollowTheEngineAndEscEndsTheLink) {
     const double map_volts = (e.map_kpa * 2.71 - 28.06) * 5.0 / 256.0;
     EXPECT_NEAR(value_of(linked, 2), map_volts, 0.0196 / 2 + 0.01) << "MAP volts, N*.0196";
     EXPECT_NEAR(value_of(linked, 3), e.tps_volts, 0.0196 / 2 + 0.01) << "TPS volts";
-    EXPECT_NEAR(value_of(linked, 4), 37, 0.5) << "Vehicle Speed, MPH = N";
-    EXPECT_NEAR(value_of(linked, 5), 13.7, 0.05 + 1e-9) << "Battery, tenths of a volt";
+    EXPECT_NEAR(value_of(linked, 5), 37, 0.5) << "Vehicle Speed, MPH = N";
+    EXPECT_NEAR(value_of(linked, 6), 13.7, 0.05 + 1e-9) << "Battery, tenths of a volt";
     EXPECT_GT(e.rpm, 1000);
 }
 
@@ -87,8 +87,8 @@ TEST(LinkProgram, DataByteFFhIsStored) {
     LinkBench b(numbered_profile<20, 0xFF>());
     REQUIRE_TOOLS(b);
     const auto r = b.link("wait 4\ndump\nkey Esc\n");
-    // Idle Air Position (byte 3, a count) in slot 6.
-    EXPECT_EQ(r.dumps.at(0)[11].substr(30, 8), "  255 # ") << r.dump_text(0);
+    // Idle Air Position (byte 3, a count) in slot 7.
+    EXPECT_EQ(r.dumps.at(0)[12].substr(30, 8), "  255 # ") << r.dump_text(0);
     EXPECT_EQ(b.run.state().capture_memory[3], 0xFF);
 }
 
