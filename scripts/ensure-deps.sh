@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev
           libbenchmark-dev clang clang-format libclang-rt-14-dev tmux
-          libsdl2-dev libpng-dev zlib1g-dev console-setup-linux xvfb xauth
+          libsdl2-dev libpng-dev zlib1g-dev libx11-dev console-setup-linux xvfb xauth
           python3 python3-dbfread shapelib)
 missing=()
 for p in "${packages[@]}"; do

@@ -22,7 +22,6 @@
 #include "platform/graphics/png_writer.h"
 #include "platform/graphics/sdl_window.h"
 #include "platform/headless/headless_video.h"
-#include "platform/headless/inert_machine.h"
 #include "platform/headless/script_keyboard.h"
 #include "platform/headless/speaker_watch.h"
 #include "platform/host/command_line.h"
@@ -30,6 +29,7 @@
 #include "platform/host/port_probe.h"
 #include "platform/posix/posix_dos.h"
 #include "platform/posix/start_directory.h"
+#include "platform/sim/virtual_pc.h"
 #include "platform/terminal/terminal_keyboard.h"
 #include "platform/terminal/terminal_video.h"
 #include "shell/program.h"
@@ -184,7 +184,7 @@ bool is_directory(const std::string& path) {
 std::uint16_t configured_vehicle_port() {
     constexpr std::uint16_t kBases[3] = {platform::port::kLpt1, platform::port::kLpt2,
                                          platform::port::kLpt3};
-    std::ifstream in("GM_TOOLS/GMDFLT.DAT", std::ios::binary);
+    std::ifstream in(start_directory().path + "/GM_TOOLS/GMDFLT.DAT", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() < cfg::kSize || bytes.compare(0, 10, "GMDFLT.DAT") != 0)
         return platform::port::kLpt2;
@@ -207,7 +207,10 @@ int probe_port(const host::CommandLine& cl) {
 }
 
 int run(const host::CommandLine& cl) {
-    // The machine below the program.
+    // The machine below the program: the virtual PC with --simulate; for a key
+    // script that names no cable port, the virtual PC with no cable, so the
+    // script runs as fast and as alike on every PC as the program tests;
+    // otherwise this PC.
     std::unique_ptr<platform::Machine> base;
     host::HostMachine* host_pc = nullptr;
     if (cl.simulate) {
@@ -221,8 +224,8 @@ int run(const host::CommandLine& cl) {
             return fail("no simulated vehicle \"" + name + "\"; there are:" + names);
         }
         base = std::move(pc);
-    } else if (cl.headless) {
-        base = std::make_unique<platform::InertMachine>();
+    } else if (cl.headless && cl.parports.empty() && cl.serials.empty()) {
+        base = std::make_unique<sim::VirtualPc>();
     } else {
         host::HostOptions ho;
         ho.parports = cl.parports;
@@ -266,8 +269,15 @@ int run(const host::CommandLine& cl) {
                             std::strerror(errno));
         }
         platform::HeadlessVideo video;
-        ProgramMachine machine(*base, nullptr, paragraphs);
+        platform::ScriptKeyboard* dumps = nullptr;  // counts the beeps for its dumps
+        ProgramMachine machine(
+            *base,
+            [&dumps] {
+                if (dumps) dumps->note_beep();
+            },
+            paragraphs);
         platform::ScriptKeyboard keys(std::move(script.steps), video, machine);
+        dumps = &keys;
         keys.set_dump_file(cl.dump_file);
         int pictures = 0;
         keys.set_dump_hook([&] { dump_picture(*graphics, cl.dump_file, pictures); });
@@ -326,9 +336,14 @@ int main(int argc, char** argv) {
                   << "\n\nSimulated vehicles:\n";
         for (const auto& name : vehicles::simulated_vehicle_names()) {
             std::string vin = vehicles::simulated_vehicle_vin(name);
-            if (vin.empty()) vin = "(no VIN)";
-            std::cout << "  " << name << "  " << vehicles::describe_simulated_vehicle(name)
-                      << "  VIN " << vin << "\n";
+            if (vin.empty())
+                vin = "no VIN selects its system";
+            else if (vin.back() == '*')
+                vin = "VIN " + vin.substr(0, vin.size() - 1) + " (one engine of its choice)";
+            else
+                vin = "VIN " + vin;
+            std::cout << "  " << name << "  " << vehicles::describe_simulated_vehicle(name) << "  "
+                      << vin << "\n";
         }
         return 0;
     }

@@ -86,8 +86,18 @@ KeyScript parse_key_script(std::string_view text) {
             auto counts = static_cast<std::uint64_t>(std::llround(seconds * kTimerHz));
             script.steps.push_back({ScriptStep::Kind::kWait, {}, counts, line_no});
         } else if (directive == "dump") {
-            if (!only_comment(rest)) return fail("dump takes no argument");
-            script.steps.push_back({ScriptStep::Kind::kDump, {}, 0, line_no});
+            ScriptStep step{ScriptStep::Kind::kDump, {}, 0, line_no};
+            if (!only_comment(rest)) {
+                const auto detail = take_word(rest);
+                if (detail == "cursor")
+                    step.detail = ScriptStep::Detail::kCursor;
+                else if (detail == "attributes")
+                    step.detail = ScriptStep::Detail::kAttributes;
+                else
+                    return fail("dump takes no argument but \"cursor\" or \"attributes\"");
+                if (!only_comment(rest)) return fail("unexpected text after the dump's detail");
+            }
+            script.steps.push_back(step);
         } else {
             return fail("unknown directive \"" + std::string(directive) + "\"");
         }

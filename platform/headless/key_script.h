@@ -4,6 +4,8 @@
 //   wait SECONDS the next key is available only after that much program time
 //   dump         append the screen to the dump file, as it stands when the
 //                program next looks for a key
+//   dump cursor  the same, then a line with the cursor and the beeps
+//   dump attributes  the same as dump cursor, then the attribute bytes
 // A line whose first non-blank character is "#" is a comment; so is a "#"
 // word after the argument of key, wait and dump.
 #pragma once
@@ -19,10 +21,13 @@ namespace korvex::platform {
 
 struct ScriptStep {
     enum class Kind : std::uint8_t { kKey, kWait, kDump };
+    // What a dump holds besides the screen's text.
+    enum class Detail : std::uint8_t { kText, kCursor, kAttributes };
     Kind kind = Kind::kKey;
     Key key{};
     std::uint64_t wait_counts = 0;  // timer counts for kWait
     int line = 0;
+    Detail detail = Detail::kText;  // for kDump
 };
 
 struct KeyScript {

@@ -9,7 +9,7 @@ ScriptKeyboard::Ready ScriptKeyboard::advance() {
         const ScriptStep& step = steps_[pos_];
         switch (step.kind) {
             case ScriptStep::Kind::kDump:
-                dump();
+                dump(step.detail);
                 ++pos_;
                 break;
             case ScriptStep::Kind::kWait:
@@ -78,12 +78,18 @@ void ScriptKeyboard::final_dump() {
     dump();
 }
 
-void ScriptKeyboard::dump() {
+void ScriptKeyboard::dump(ScriptStep::Detail detail) {
     dumps_.push_back(video_.cells());
+    cursor_lines_.push_back(cursor_line(video_, beeps_));
+    beeps_ = 0;
     if (dump_hook_) dump_hook_();
     if (dump_path_.empty()) return;
     std::ofstream out(dump_path_, std::ios::binary | std::ios::app);
-    out << dump_text(dumps_.back());
+    // A plain dump stays as it always was: the screen's text and the separator.
+    out << screen_text_utf8(dumps_.back());
+    if (detail != ScriptStep::Detail::kText) out << cursor_lines_.back() << "\n";
+    if (detail == ScriptStep::Detail::kAttributes) out << attribute_lines(dumps_.back());
+    out << std::string(kCols, '=') << "\n";
     out.flush();
     if (!out) dump_file_ok_ = false;
 }

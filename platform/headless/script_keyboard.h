@@ -35,6 +35,9 @@ class ScriptKeyboard : public Keyboard {
     // Runs after every dump (the graph picture is taken beside the screen).
     void set_dump_hook(std::function<void()> hook) { dump_hook_ = std::move(hook); }
 
+    // A beep of the speaker, for the cursor line of the next dump.
+    void note_beep() { ++beeps_; }
+
     Key read_key() override;
     bool key_available() override;
 
@@ -42,6 +45,8 @@ class ScriptKeyboard : public Keyboard {
     void final_dump();
 
     const std::vector<ScreenCells>& dumps() const { return dumps_; }
+    // The cursor line of each dump (as "dump cursor" writes it), for every dump.
+    const std::vector<std::string>& cursor_lines() const { return cursor_lines_; }
     // False once a dump could not be written to the dump file.
     bool dump_file_ok() const { return dump_file_ok_; }
     bool exhausted() const { return pos_ >= steps_.size(); }
@@ -50,7 +55,7 @@ class ScriptKeyboard : public Keyboard {
     enum class Ready { kKey, kNotYet, kNone };
     // Runs dumps and elapsed waits up to the next key.
     Ready advance();
-    void dump();
+    void dump(ScriptStep::Detail detail = ScriptStep::Detail::kText);
     [[noreturn]] void run_out();
 
     std::vector<ScriptStep> steps_;
@@ -65,6 +70,8 @@ class ScriptKeyboard : public Keyboard {
     bool dump_file_ok_ = true;
     bool final_done_ = false;
     std::vector<ScreenCells> dumps_;
+    std::vector<std::string> cursor_lines_;
+    std::uint64_t beeps_ = 0;  // since the last dump
     std::function<void()> dump_hook_;
 };
 

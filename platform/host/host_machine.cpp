@@ -238,7 +238,7 @@ void HostMachine::out8(std::uint16_t port, std::uint8_t value) {
             return;
         case kTimerControl:
             pit_.write_control(value, now);
-            if ((value & 0xC0) == pit::kChannel0) tick_.timer0_changed(now);
+            if ((value & pit::kChannelMask) == pit::kChannel0) tick_.timer0_changed(now);
             return;
         case kSystemControl:
             pit_.set_gate2((value & system_control::kTimer2Gate) != 0, now);

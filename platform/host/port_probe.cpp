@@ -23,6 +23,7 @@ constexpr int kSamplesPerCharacter = 10;  // start bit, eight data bits, stop bi
 constexpr std::uint16_t kPattern32Hz = 37287;
 constexpr std::uint16_t kPattern22Hz = 54235;
 constexpr int kStatusReads = 20000;
+constexpr int kSections = 200;
 
 // Limits of the verdicts, in microseconds. At 160 baud a 0 bit has fallen by
 // 0.5 ms and a 1 stays high to 4.5 ms, around samples at 1.9 and 2.25 ms: a
@@ -55,6 +56,18 @@ ErrorStats time_status_reads(HostMachine& m, MonotonicClock& clock, std::uint16_
     for (int i = 0; i < kStatusReads; ++i) {
         const std::uint64_t t0 = clock.now_ns();
         m.in8(status);
+        cost.push_back(late(clock.now_ns(), t0));
+    }
+    return summarise(std::move(cost));
+}
+
+// What real time costs: the scheduler calls of one timing section.
+ErrorStats time_sections(HostMachine& m, MonotonicClock& clock) {
+    std::vector<std::int64_t> cost;
+    for (int i = 0; i < kSections; ++i) {
+        const std::uint64_t t0 = clock.now_ns();
+        m.disable_interrupts();
+        m.enable_interrupts();
         cost.push_back(late(clock.now_ns(), t0));
     }
     return summarise(std::move(cost));
@@ -240,6 +253,7 @@ ProbeFigures run_probe(HostMachine& m, MonotonicClock& clock, std::uint16_t base
     f.rt_period_us = read_long("/proc/sys/kernel/sched_rt_period_us", 0);
     // Without a port the loops read an empty address, as timing alone.
     const std::uint16_t status = static_cast<std::uint16_t>(base + 1);
+    f.section = time_sections(m, clock);
     m.disable_interrupts();
     f.fifo = m.realtime().fifo_permitted() && m.realtime().inside();
     f.memory_locked = m.realtime().memory_locked();
@@ -262,11 +276,13 @@ std::string format_probe(const ProbeFigures& f) {
     s += std::string("Real time: ") +
          (f.fifo ? "SCHED_FIFO on one CPU" : "not permitted, normal priority") +
          (f.memory_locked ? ", memory locked" : ", memory not locked") + "\n";
+    if (!f.realtime_note.empty()) s += "  " + f.realtime_note + "\n";
     if (f.fifo && f.rt_runtime_us >= 0 && f.rt_runtime_us < f.rt_period_us)
         s += "  note: the kernel stops real-time work for " +
              std::to_string((f.rt_period_us - f.rt_runtime_us) / 1000) + " ms in every " +
              std::to_string(f.rt_period_us / 1000) +
              " ms (sched_rt_runtime_us); -1 there lets a 160-baud frame run through\n";
+    s += line("Timing section, entered and left: ", f.section);
     if (f.status_read)
         s += line("Status-register read: ", *f.status_read);
     else

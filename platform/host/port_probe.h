@@ -34,6 +34,7 @@ struct ProbeFigures {
     // The kernel's real-time throttling: runtime per period, runtime -1 = off.
     long rt_runtime_us = -1, rt_period_us = 0;
     std::optional<ErrorStats> status_read;  // cost of one read (only with a port)
+    ErrorStats section;                     // cost of entering and leaving a timing section
     ErrorStats sample160, sample8192, tick32, tick22;
 };
 

@@ -200,7 +200,7 @@ void VirtualPc::out8(std::uint16_t port, std::uint8_t value) {
             return;
         case kTimerControl:
             pit_.write_control(value, now);
-            if ((value & 0xC0) == pit::kChannel0) {
+            if ((value & pit::kChannelMask) == pit::kChannel0) {
                 tick_.timer0_changed(now);
                 schedule_next_event();
             }

@@ -10,6 +10,7 @@
 #include "files/file_list.h"
 #include "files/save_retrieve.h"
 #include "files/translation.h"
+#include "link/derm.h"
 #include "shell/errors.h"
 #include "shell/files.h"
 #include "shell/menu.h"
@@ -108,6 +109,7 @@ u8 disk_menu(Context& cx) {
     if (st.file_retrieved != 0)
         show_matching_notices(cx, std::span<const SystemNotice>(kSystemNotices, 1));
     redraw_main_screen(cx);
+    if (st.has_derm != 0) decode_derm_codes(cx);
     st.status = kStatusOk;
     return kStatusOk;
 }

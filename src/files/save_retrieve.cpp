@@ -69,8 +69,7 @@ u8 write_data_file_as(Context& cx, const std::string& name) {
 // so a full disk, a failing write or a failed rename leaves the old file.
 bool write_data_file(Context& cx, const std::string& name) {
     auto& st = cx.st;
-    const std::string stem = name.substr(0, name.size() - 4);
-    const std::string fresh = stem + ".GD$", old = stem + ".GD~";
+    const std::string fresh = sibling_name(name, "GD$"), old = sibling_name(name, "GD~");
     if (write_data_file_as(cx, fresh) != kStatusOk) {
         const u8 failure = st.status;
         st.status = kStatusOk;

@@ -14,7 +14,7 @@ namespace {
 constexpr int kMaxPictures = 999;
 
 std::string picture_name(int n) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "GRAPH%03d.PNG", n);
     return name;
 }

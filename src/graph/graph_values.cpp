@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "decode/conversions.h"
 #include "decode/text_output.h"
 
 namespace korvex {
@@ -11,16 +12,26 @@ constexpr int kBitsPerByte = 8;
 // Scratch room at the end of io_block for a two-state text.
 constexpr std::size_t kTextScratch = 32;
 
+// The bytes of a frame that load into current_frame.
+std::size_t loaded_length(const ProgramState& st) {
+    return std::min<std::size_t>(st.frame_length, kFrameBufferSize);
+}
+
+// The frame bytes of capture slot `slot`, or nullptr past the capture memory.
+const u8* slot_frame(const ProgramState& st, u16 slot, std::size_t length) {
+    const std::size_t offset = static_cast<std::size_t>(slot) * st.frame_length;
+    if (offset + length > st.capture_memory.size()) return nullptr;
+    return st.capture_memory.data() + offset;
+}
+
 // Loads the frame into current_frame, where formatters read neighbouring bytes.
 void load_frame(ProgramState& st, u16 n) {
-    const std::size_t length = std::min<std::size_t>(st.frame_length, kFrameBufferSize);
-    const std::size_t offset = static_cast<std::size_t>(record_slot(st, n)) * st.frame_length;
-    if (offset + length > st.capture_memory.size()) {
+    const std::size_t length = loaded_length(st);
+    const u8* frame = slot_frame(st, record_slot(st, n), length);
+    if (frame == nullptr)
         std::fill_n(st.current_frame.begin(), length, u8{0});
-        return;
-    }
-    std::copy_n(st.capture_memory.begin() + static_cast<std::ptrdiff_t>(offset), length,
-                st.current_frame.begin());
+    else
+        std::copy_n(frame, length, st.current_frame.begin());
 }
 
 void copy_text(ValueText& out, const char* from, std::size_t count) {
@@ -63,6 +74,26 @@ void run_with_text(Context& cx, const GraphPanel& panel, u8 raw, ValueText& text
     st.quiet = saved_quiet;
     st.units_drawn = saved_units;
     st.report_pos = saved_pos;
+}
+
+// Keeps v when it is the first maximum or the last minimum so far.
+void take_value(GraphPanel& panel, u32 n, i32 v) {
+    if (n == 0 || v > panel.max_value) panel.max_value = v, panel.max_frame = static_cast<u16>(n);
+    if (n == 0 || v <= panel.min_value) panel.min_value = v, panel.min_frame = static_cast<u16>(n);
+}
+
+// The search of a value byte: the code's number worked out straight from the
+// capture memory, without loading frames or running the routine.
+void search_value_code(const ProgramState& st, GraphPanel& panel, u8 code) {
+    static constexpr std::array<u8, kFrameBufferSize> kNoFrame{};
+    const ValueReader reader(st, code);
+    const std::size_t length = loaded_length(st);
+    const u16 r = st.record_length;
+    for (u32 n = 0; n < r; ++n) {
+        const u8* frame = slot_frame(st, record_slot(st, static_cast<u16>(n)), length);
+        take_value(panel, n,
+                   reader.value(frame ? frame : kNoFrame.data(), length, panel.byte_index));
+    }
 }
 
 }  // namespace
@@ -129,12 +160,18 @@ void search_range(Context& cx, GraphPanel& panel, int panel_height) {
     const u8 saved = st.value_only;
     st.value_only = 1;
     const u16 r = st.record_length;
-    for (u32 n = 0; n < r; ++n) {
-        const i32 v = field_value(cx, panel, static_cast<u16>(n), nullptr);
-        if (n == 0 || v > panel.max_value)
-            panel.max_value = v, panel.max_frame = static_cast<u16>(n);
-        if (n == 0 || v <= panel.min_value)
-            panel.min_value = v, panel.min_frame = static_cast<u16>(n);
+    const int code =
+        panel.bit_count == 0 && st.quiet == kQuietDiscard ? value_code_of(panel.formatters[0]) : -1;
+    if (code >= 0) {
+        search_value_code(st, panel, static_cast<u8>(code));
+        // The routine itself on the last frame leaves current_frame, last_value
+        // and value_text as a search through the routine does.
+        if (r > 0) field_value(cx, panel, static_cast<u16>(r - 1), nullptr);
+    } else {
+        // Bit routines keep state from frame to frame (shared slots, kept
+        // values), so they run on every frame, as any routine with a text target.
+        for (u32 n = 0; n < r; ++n)
+            take_value(panel, n, field_value(cx, panel, static_cast<u16>(n), nullptr));
     }
     st.value_only = saved;
     const std::int64_t range = static_cast<std::int64_t>(panel.max_value) - panel.min_value;

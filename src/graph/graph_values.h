@@ -25,7 +25,8 @@ using ValueText = std::array<char, 16>;
 i32 field_value(Context& cx, const GraphPanel& panel, u16 n, ValueText* text);
 
 // Maximum (first frame), minimum (last frame) and scale of the panel over
-// frames 0 to R-1, with value_only set so that no digits are made.
+// frames 0 to R-1, with value_only set so that no digits are made; a value
+// byte's numbers are read straight from the capture memory.
 void search_range(Context& cx, GraphPanel& panel, int panel_height);
 
 }  // namespace korvex

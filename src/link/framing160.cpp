@@ -53,13 +53,14 @@ FrameEvent feed_bit(Framer160& f, bool bit) {
                 return ++f.search_count >= kSyncSearchBits ? FrameEvent::kFailed
                                                            : FrameEvent::kMore;
             }
-            if (f.quick_ones > 0) {
+            if (f.quick_ones > 0 && f.sync_end_reached) {
                 f.shift = 0;
                 f.bit_count = 1;
                 f.sync_state = kSyncInFrameQuick;
                 return FrameEvent::kMore;
             }
-            // A 0 straight away: not inside a sync after all.
+            // A 0 straight away (not inside a sync after all), or too early
+            // for the end of the sync (a 1 of it was lost): search afresh.
             f.sync_state = kSyncSearching;
             return search(f, bit);
         case kSyncSearching:

@@ -34,7 +34,10 @@ struct Framer160 {
     u16 search_count = 0;
     u8 quick_ones = 0;
     bool end_phase = false;
-    u8 end_bits = 0;      // bits of the end-phase character read so far
+    u8 end_bits = 0;  // bits of the end-phase character read so far
+    // Quick resynchronisation: the previous frame's one-shot has run out, so a
+    // 0 now is where the running sync ends. A 0 before that is a broken sync.
+    bool sync_end_reached = true;
     u8* frame = nullptr;  // kFrameBufferSize bytes
 };
 

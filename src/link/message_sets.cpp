@@ -249,7 +249,9 @@ u8 silence_poll(Run& r) {
 
 u8 run_dialogue(Context& cx) {
     auto& st = cx.st;
-    const MessageSet& set = kTable[st.message_set < kMessageSets ? st.message_set : 0];
+    // A set the table does not have answers nothing.
+    if (st.message_set >= kMessageSets) return kLineFailed;
+    const MessageSet& set = kTable[st.message_set];
     Run r{cx, st, line8192_ops(cx), set.bytes};
     switch (set.dialogue) {
         case D::kHeartbeatPoll:

@@ -56,16 +56,9 @@ class BitReader {
     BitReader(const BitReader&) = delete;
     BitReader& operator=(const BitReader&) = delete;
 
-    // Waits for the rising edge that begins the next bit cell.
-    bool rising_edge() {
-        u32 reads = 0;
-        while (line_high())
-            if (++reads >= kEdgeTimeoutReads) return false;
-        reads = 0;
-        while (!line_high())
-            if (++reads >= kEdgeTimeoutReads) return false;
-        return true;
-    }
+    // Waits for the rising edge that begins the next bit cell. A level counts
+    // once it has held for kSteadyReads reads, so a spike on the line is no edge.
+    bool rising_edge() { return settle_at(false) && settle_at(true); }
 
     // Starts the sample timer at the edge just seen and reads the line when it is due.
     bool sample() {
@@ -89,7 +82,7 @@ class BitReader {
             }
         }
         if (marker_) m_.out8(port::kCom1ModemControl, platform::modem::kDtr);
-        const bool bit = line_high();
+        const bool bit = sample_line();
         if (marker_) m_.out8(port::kCom1ModemControl, 0x00);
         if (!latched) m_.out8(port::kSystemControl, rest_61_);
         return bit;
@@ -110,6 +103,26 @@ class BitReader {
     u32 held_ticks() const { return held_ticks_; }
 
   private:
+    bool settle_at(bool high) {
+        u32 reads = 0;
+        u32 steady = 0;
+        while (steady < kSteadyReads) {
+            steady = line_high() == high ? steady + 1 : 0;
+            if (++reads >= kEdgeTimeoutReads) return false;
+        }
+        return true;
+    }
+
+    // Two of three reads kSampleSpacingReads apart: one spike cannot turn the bit.
+    bool sample_line() {
+        int high = line_high() ? 1 : 0;
+        for (int n = 0; n < 2; ++n) {
+            for (u32 i = 0; i < kSampleSpacingReads; ++i) m_.in8(status_);
+            high += line_high() ? 1 : 0;
+        }
+        return high >= 2;
+    }
+
     bool line_high() {
         const bool set = (m_.in8(status_) & rx_.input_mask) != 0;
         return rx_.inverted ? !set : set;
@@ -153,7 +166,11 @@ u8 receive_frame_160(Context& cx, const Receiver160& rx) {
                 event = FrameEvent::kFailed;
                 break;
             }
-            event = feed_bit(f, reader.sample());
+            const bool bit = reader.sample();
+            // The next sync's start bit comes 8 cells (50 ms) after the frame's
+            // end, after the 43 ms one-shot.
+            if (f.sync_state == kSyncQuickArmed) f.sync_end_reached = m.oneshot_expired();
+            event = feed_bit(f, bit);
         }
         if (fast && event == FrameEvent::kDone) {
             m.arm_oneshot(kFastOneshotCounts);

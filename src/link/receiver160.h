@@ -10,6 +10,12 @@ namespace korvex {
 
 // Reads of the status register an edge wait gives up after.
 inline constexpr u32 kEdgeTimeoutReads = 2u * 65536u;
+// A level counts once this many reads in a row show it (about 40 us on the
+// ISA bus): spikes of the line shorter than that make no edge.
+inline constexpr u32 kSteadyReads = 40;
+// The bit is the majority of three reads this far apart (about 32 us), so a
+// spike at the sample point cannot change it.
+inline constexpr u32 kSampleSpacingReads = 32;
 // The Fast-rate one-shot: a call within 43.0 ms of the last frame's end
 // resynchronises inside the running sync.
 inline constexpr u32 kFastOneshotCounts = 51307;

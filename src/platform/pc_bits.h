@@ -44,6 +44,7 @@ inline constexpr std::uint8_t kIdle = 0x0F;
 // Interval timer control word (port 43h): channel in bits 7-6, access in 5-4,
 // mode in 3-1.
 namespace pit {
+inline constexpr std::uint8_t kChannelMask = 0xC0;
 inline constexpr std::uint8_t kChannel0 = 0x00;
 inline constexpr std::uint8_t kChannel2 = 0x80;
 inline constexpr std::uint8_t kLatch = 0x00;  // counter-latch command (with the channel)

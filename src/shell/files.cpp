@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <string>
 
 #include "shell/errors.h"
@@ -130,8 +131,10 @@ u8 enter_directory(Context& cx, const char* path) {
     auto& st = cx.st;
     st.status = kStatusOk;
     const std::string p(path);
-    const char drive =
-        (p.size() >= 2 && p[1] == ':' && p[0] >= 'A' && p[0] <= 'Z') ? p[0] : st.data_drive;
+    // DOS takes a drive letter in either case: the files of "d:\DATA" are in D:\DATA,
+    // not in the current directory of data_drive.
+    const int letter = (p.size() >= 2 && p[1] == ':') ? std::toupper(static_cast<u8>(p[0])) : 0;
+    const char drive = (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter) : st.data_drive;
     bool ok = settle_dos_call(cx, cx.pf.dos.select_drive(static_cast<u8>(drive - 'A')));
     if (ok) ok = settle_dos_call(cx, cx.pf.dos.change_directory(p));
     if (!ok && !abandoned(cx)) report_error(cx);

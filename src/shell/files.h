@@ -62,7 +62,7 @@ std::string sibling_name(const std::string& name, const char* extension);
 // Puts a name into current_filename (at most 64 characters, NUL-terminated).
 void set_current_filename(Context& cx, std::string_view name);
 
-// Selects the path's drive ("B:..." with an upper-case letter) or data_drive,
+// Selects the path's drive ("B:..." or "b:...") or, without one, data_drive,
 // then changes to the whole path; a failure is reported at once.
 u8 enter_directory(Context& cx, const char* path);
 // Leaves status unchanged when current_filename exists as a normal file, else

@@ -197,6 +197,8 @@ void shutdown(Context& cx) {
     auto& st = cx.st;
     // Options that were never read are not overwritten with the built-in defaults.
     if (st.options_read) write_options_file(cx);
+    // The cable's port at rest, as the program found it at start.
+    idle_port_lines(cx);
     cx.pf.dos.set_critical_error_handler(nullptr);
     if (!st.mono) {
         cx.pf.machine.out8(platform::port::kCgaColourSelect, 0);

@@ -100,7 +100,7 @@ std::string stream_name(const std::string& digits) {
     for (std::size_t i = 0;
          i < digits.size() && std::isdigit(static_cast<unsigned char>(digits[i])); ++i)
         n = n * 10 + (digits[i] - '0');
-    char buf[8];
+    char buf[16];  // room for any int, so the optimiser sees no cut
     std::snprintf(buf, sizeof buf, "A%03d", n);
     return buf;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built program headless: keys from a script, dumps to a file, the exit
 # status of a normal end (0), of a script that runs out (3) and of a bad
-# script (2, with the line named); the capture memory option.
+# script (2, with the line named); the capture memory option; the machine
+# below a script.
 # Usage: headless_run.sh KORVEX_BINARY SHIPPED_GM_TOOLS FIXTURE_GM_TOOLS
 set -euo pipefail
 korvex=$1 shipped=$2 fixture=$3
@@ -19,6 +20,18 @@ rc=0; "$korvex" --headless --keys keys.txt --dump dump.txt || rc=$?
 [ "$(wc -l < dump.txt)" = 52 ] || fail "a dump is 25 rows and a separator"
 sed -n 6p dump.txt | grep -q "^                                  SELECT OPTION " || fail "start menu not in the first dump"
 sed -n 27p dump.txt | grep -q "^Thank you for using KORVEX" || fail "farewell not on row 0 of the final dump"
+
+# "dump cursor" and "dump attributes": the cursor line with the beeps since the
+# dump before (a wrong key at the start menu beeps once), the attribute bytes.
+printf 'key Enter\ndump cursor\nkey 4\ndump attributes\nkey 3\n' > detail.txt
+rc=0; "$korvex" --headless --keys detail.txt --dump dump.txt || rc=$?
+[ "$rc" = 0 ] || fail "exit status $rc with detailed dumps"
+[ "$(wc -l < dump.txt)" = 105 ] || fail "dump cursor is 27 lines, dump attributes 52, a plain dump 26"
+sed -n 26p dump.txt | grep -Eq "^cursor [0-9]+ [0-9]+ hidden beeps 0$" || fail "no cursor line: $(sed -n 26p dump.txt)"
+sed -n 53p dump.txt | grep -Eq "^cursor [0-9]+ [0-9]+ hidden beeps 1$" || fail "the beep is not counted: $(sed -n 53p dump.txt)"
+sed -n 59p dump.txt | grep -Eq "^[0-9A-F]{160}$" || fail "no attribute line for row 5"
+# " SELECT OPTION " (row 5, columns 33 to 47) is inverse.
+[ "$(sed -n 59p dump.txt | cut -c 65-98)" = "0770707070707070707070707070707007" ] || fail "row 5 attributes: $(sed -n 59p dump.txt)"
 
 printf 'key Enter\n' > short.txt
 rc=0; "$korvex" --headless --keys short.txt --dump dump.txt || rc=$?
@@ -50,6 +63,16 @@ sed -n 13p dump.txt | grep -q "^                          Not Enough Memory to P
 rc=0; "$korvex" --headless --keys one.txt --dump dump.txt --capture-kib 64 || rc=$?
 [ "$rc" = 3 ] || fail "exit status $rc with 64 KiB"
 grep -q "SELECT OPTION" dump.txt || fail "64 KiB did not reach the start menu"
+
+# A script runs on the virtual PC with no cable, unless it names a cable port:
+# then on this PC, which tells that the named device is not there.
+printf 'key Enter\nkey 2\nkey Enter\nkey Enter\nkey e\nkey 3\n' > main.txt
+rc=0; err=$("$korvex" --headless --keys main.txt 2>&1) || rc=$?
+[ "$rc" = 0 ] || fail "exit status $rc through the main menu"
+[ -z "$err" ] || fail "a run without a cable port said: $err"
+rc=0; err=$("$korvex" --headless --keys main.txt --parport LPT2="$work/no-such-port" 2>&1) || rc=$?
+[ "$rc" = 0 ] || fail "exit status $rc through the main menu with --parport"
+echo "$err" | grep -q "LPT2 (378h): $work/no-such-port" || fail "--parport did not run on this PC: $err"
 
 "$korvex" --version | grep -qx "KORVEX Plus 2.85" || fail "--version"
 echo "PASS"

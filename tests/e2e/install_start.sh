@@ -20,9 +20,12 @@ korvex=$prefix/bin/korvex
 mkdir -p "$work/empty" "$work/home"
 cd "$work/empty"
 run() { env -u XDG_DATA_HOME HOME="$work/home" "$korvex" "$@"; }
+# The start directory --help names (read whole: a grep -q that stops early
+# would cut the program's output short).
+start_line() { "$@" --help | grep "^Start directory: " || true; }
 own=$work/home/.local/share/korvex
 
-run --help | grep -qF "Start directory: $own (your own, filled from" || fail "--help: $(run --help | grep Start)"
+[[ "$(start_line run)" == "Start directory: $own (your own, filled from"* ]] || fail "--help: $(start_line run)"
 
 # First start: Configure's page length 50 saved, then out through the start menu.
 printf 'key Enter\ndump\nkey 2\nkey Enter\nkey Enter\nkey c\nkey l\ntype 50\nkey Enter\nkey e\nkey y\nkey e\nkey 3\n' > "$work/first.txt"
@@ -42,10 +45,10 @@ rc=0; run --headless --keys "$work/second.txt" --dump "$work/dump.txt" 2> "$work
 [ "$rc" = 0 ] || fail "second start: exit status $rc: $(cat "$work/err.txt")"
 [ ! -s "$work/err.txt" ] || fail "second start said: $(cat "$work/err.txt")"
 grep -q "Printer page length: *50 " "$work/dump.txt" || fail "the second start did not find page length 50"
-run --help | grep -qF "Start directory: $own (your own)" || fail "--help after the first start"
+[ "$(start_line run)" = "Start directory: $own (your own)" ] || fail "--help after the first start: $(start_line run)"
 
 # XDG_DATA_HOME names the place; a folder holding GM_TOOLS stays the start directory.
-HOME="$work/home" XDG_DATA_HOME="$work/xdg" "$korvex" --help | grep -qF "Start directory: $work/xdg/korvex (your own, filled" || fail "XDG_DATA_HOME not used"
+[[ "$(start_line env HOME="$work/home" XDG_DATA_HOME="$work/xdg" "$korvex")" == "Start directory: $work/xdg/korvex (your own, filled"* ]] || fail "XDG_DATA_HOME not used"
 mkdir -p "$work/shop/gm_tools"
-(cd "$work/shop" && run --help) | grep -qF "Start directory: $work/shop (the current directory)" || fail "a folder with GM_TOOLS is not the start directory"
+[ "$(cd "$work/shop" && start_line run)" = "Start directory: $work/shop (the current directory)" ] || fail "a folder with GM_TOOLS is not the start directory"
 echo "PASS"

@@ -42,7 +42,11 @@ std::vector<u8> hex(std::initializer_list<int> bytes) {
 }
 
 std::vector<u8> header_of(const DataFile& f) {
-    std::vector<u8> h{f.kind};
+    // Room first: g++ 12 at -O3 takes an insert behind a one-byte vector for
+    // a write past its end.
+    std::vector<u8> h;
+    h.reserve(kDataHeaderLength);
+    h.push_back(f.kind);
     h.insert(h.end(), f.definition_name.begin(), f.definition_name.end());
     const auto words = hex({25, 0, 11, 0, 56, 0});
     h.insert(h.end(), words.begin(), words.end());

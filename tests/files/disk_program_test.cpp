@@ -105,6 +105,11 @@ TEST(DiskProgram, DeleteAnsweredNoKeepsTheFileYesDeletesIt) {
     r = run.run(from_disk("key d\nkey Enter\nkey y\n"));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_FALSE(run.exists("OLD.GDF"));
+
+    // A typed name that is not there is reported with it.
+    r = run.run(from_disk("key d\ntype NONE\nkey Enter\nkey y\ndump\nkey Esc\n"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.dumps[0][24].substr(0, 29), "ERROR=> CANNOT FIND NONE.GDF ");
 }
 
 // A save that fails after its new file exists: writing it, setting the old
@@ -116,13 +121,17 @@ TEST(DiskProgram, FailedSaveKeepsTheOlderFile) {
         platform::DosOp op;  // a rename counts as a removal of its old name
         const char* file;
         int error;
+        bool one_step;        // the rename replaces the old name, else the DOS way
         const char* message;  // on the screen when the failure is shown
     };
     const Fault rows[] = {
-        {"full disk", platform::DosOp::kWrite, "RUN1.GD$", ENOSPC, "ERROR=>"},
-        {"write error", platform::DosOp::kWrite, "RUN1.GD$", EIO, "DEVICE ERROR:"},
-        {"old file set aside", platform::DosOp::kRemove, "RUN1.GDF", EACCES, "FILE ACCESS DEINIED"},
-        {"new file put in place", platform::DosOp::kRemove, "RUN1.GD$", EACCES,
+        {"full disk", platform::DosOp::kWrite, "RUN1.GD$", ENOSPC, true, "ERROR=> DISK FULL"},
+        {"write error", platform::DosOp::kWrite, "RUN1.GD$", EIO, true, "DEVICE ERROR:"},
+        {"new file put in place", platform::DosOp::kRemove, "RUN1.GD$", EACCES, true,
+         "FILE ACCESS DEINIED"},
+        {"DOS way: old file set aside", platform::DosOp::kRemove, "RUN1.GDF", EACCES, false,
+         "FILE ACCESS DEINIED"},
+        {"DOS way: new file put in place", platform::DosOp::kRemove, "RUN1.GD$", EACCES, false,
          "FILE ACCESS DEINIED"},
     };
     for (const Fault& f : rows) {
@@ -132,6 +141,7 @@ TEST(DiskProgram, FailedSaveKeepsTheOlderFile) {
         run.put_file("SRC.GDF", file_text(buffer_file(700, 16)));
         const std::string before = file_text(buffer_file(5, 1));
         run.put_file("RUN1.GDF", before);
+        run.dos_options().one_step_replace = f.one_step;
         auto left = std::make_shared<int>(1);
         const std::string suffix = std::string("/") + f.file;
         run.dos_options().fault = [f, left, suffix](platform::DosOp op, const std::string& path) {
@@ -148,10 +158,7 @@ TEST(DiskProgram, FailedSaveKeepsTheOlderFile) {
                               "key Enter\nkey o\ndump\nkey a\nkey Esc\ndump\n"));
         EXPECT_EQ(r.exit_code, 0);
         ASSERT_GE(r.dumps.size(), 2u);
-        const std::string shown = r.dump_text(0);
-        const bool full_disk_shown = shown.find("DISK FULL") != std::string::npos ||
-                                     shown.find("DEVICE ERROR:") != std::string::npos;
-        EXPECT_TRUE(shown.find(f.message) != std::string::npos || full_disk_shown) << shown;
+        EXPECT_NE(r.dump_text(0).find(f.message), std::string::npos) << r.dump_text(0);
         EXPECT_EQ(r.dumps[1][22].substr(0, 5), "DISK:");
         EXPECT_EQ(run.read_file("RUN1.GDF"), before);
         EXPECT_FALSE(run.exists("RUN1.GD$"));

@@ -228,5 +228,22 @@ TEST(InformationViewer, PrintsWhatItDoesNotShow) {
     EXPECT_EQ(run.read_file("LPT1.PRN"), "\r" + text);
 }
 
+// A printer out of paper: the device-error dialog, Abort, and the view comes
+// back at its top.
+TEST(InformationViewer, RefusingPrinterReachesTheDeviceErrorDialog) {
+    test::ProgramRun run;
+    ASSERT_TRUE(run.put_shipped_tools());
+    run.put_file("KVXINFO.TXT", numbered_lines(40));
+    run.dos_options().devices["LPT1"] = "/dev/full";
+    const auto r =
+        run.run("key Enter\nkey 1\nkey PgDn\nkey F1\nkey g\ndump\nkey a\ndump\nkey Esc\nkey 3\n");
+    ASSERT_EQ(r.exit_code, 0);
+    ASSERT_GE(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dumps[0][22].substr(0, 28), "DEVICE ERROR:  Abort  Retry ");
+    EXPECT_EQ(r.dumps[0][24].substr(0, 29), "ERROR=> PRINTER OUT OF PAPER ");
+    EXPECT_EQ(line_number(r.dumps[1], 0), 1);
+    EXPECT_EQ(r.dumps[1][24].substr(61, 19), "PRESS \"Esc\" TO EXIT");
+}
+
 }  // namespace
 }  // namespace korvex

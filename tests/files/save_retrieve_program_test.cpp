@@ -147,6 +147,37 @@ TEST(SaveRetrieveProgram, RefusedFilesChangeNothing) {
     }
 }
 
+// A data directory on another drive, its letter and path in either case (DOS
+// takes both): Retrieve reads from it and Save writes to it, never to the
+// start directory or the drive's current directory.
+TEST(SaveRetrieveProgram, DataDirectoryOnAnotherDriveInEitherCase) {
+    for (const char* data_dir : {"D:\\DATA", "d:\\DATA", "d:\\data"}) {
+        SCOPED_TRACE(data_dir);
+        test::ProgramRun run;
+        test::put_vin_tools(run);
+        ConfigurationValues cfg;
+        cfg.data_dir = data_dir;
+        const auto c = configuration_bytes(cfg);
+        run.put_file("GM_TOOLS/GMDFLT.DAT", std::string(c.begin(), c.end()));
+        run.make_dir("DRIVE_D/DATA");
+        run.dos_options().drives['D'] = run.dir() + "/DRIVE_D";
+        const DataFile run1 = buffer_file(20, 4);
+        run.put_file("DRIVE_D/DATA/RUN1.GDF", file_text(run1));
+        run.put_file("DRIVE_D/RUN1.GDF", "the drive's root, not the data directory");
+        run.put_file("RUN1.GDF", "the start directory, not the data directory");
+        const auto r = run.run(
+            from_disk("dump\nkey r\ntype RUN1\nkey Enter\nkey s\nkey b\ntype RUN2\nkey Enter\n"));
+        EXPECT_EQ(r.exit_code, 0);
+        ASSERT_GE(r.dumps.size(), 1u);
+        EXPECT_EQ(r.dumps[0][8].substr(21, 2), std::string(data_dir, 2));
+        EXPECT_EQ(r.dumps[0][9].substr(21, 7), data_dir);
+        EXPECT_EQ(std::string(run.state().system_id.data()), "GM6PFI4");
+        EXPECT_EQ(run.read_file("DRIVE_D/DATA/RUN2.GDF"), file_text(run1));
+        EXPECT_FALSE(run.exists("DRIVE_D/RUN2.GDF"));
+        EXPECT_FALSE(run.exists("RUN2.GDF"));
+    }
+}
+
 TEST(SaveRetrieveProgram, MoreFramesThanTheMemoryHolds) {
     test::ProgramRun run;
     test::put_vin_tools(run);
@@ -165,6 +196,36 @@ TEST(SaveRetrieveProgram, MoreFramesThanTheMemoryHolds) {
     ASSERT_EQ(cut.frame_count(), 8192u);
     EXPECT_EQ(cut.frame(8191)[0], static_cast<u8>(8191));
     EXPECT_GE(r.beeps, 2);  // the message, and the x that is not Esc
+}
+
+// A system with an air-bag module (GMDPFI4 of the shipped definitions): its
+// DERM bytes come back from the file and go out again, in frame and buffer files.
+TEST(SaveRetrieveProgram, DermDataRoundTrips) {
+    test::ProgramRun run;
+    if (!run.put_shipped_tools()) GTEST_SKIP() << "no shipped GM_TOOLS in this build";
+    DataFile buffer = buffer_file(20, 4, 63);
+    std::memcpy(buffer.definition_name.data(), "GMDPFI4.DDF", 11);
+    buffer.derm_data = true;
+    // 23 bytes as the module sends them; byte 10 carries current code bits.
+    buffer.derm_code_bytes.assign(23, 0);
+    buffer.derm_code_bytes[10] = 0x01;
+    run.put_file("DERM1.GDF", file_text(buffer));
+    const auto r = run.run(test::kToMainMenu +
+                           "key d\nkey r\ntype DERM1\nkey Enter\n"
+                           "key s\nkey b\ntype DERM2\nkey Enter\nkey s\nkey f\ntype DERM3\n"
+                           "key Enter\nkey e\n" +
+                           test::kLeaveProgram);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(run.read_file("DERM2.GDF"), file_text(buffer));
+    DataFile frame;
+    ASSERT_TRUE(parse_data_file(test::frame_bytes(run.read_file("DERM3.GDF")), frame).ok());
+    EXPECT_EQ(frame.kind, kFrameFileKind);
+    EXPECT_EQ(frame.derm_code_bytes, buffer.derm_code_bytes);
+    EXPECT_EQ(std::vector<u8>(frame.frames),
+              std::vector<u8>(buffer.frame(4).begin(), buffer.frame(4).end()));
+    EXPECT_EQ(run.state().has_derm, 1);
+    // Leaving the disk screen made the code lists from the file's bytes.
+    EXPECT_EQ(run.state().derm_current_count, 1);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include <string>
 
 #include "files/translation.h"
+#include "report/report_fixture.h"
 #include "support/program_harness.h"
+#include "support/test_machine.h"
 #include "translation_fixture.h"
 
 namespace korvex {
@@ -207,6 +209,56 @@ TEST(DbaseTable, FrameNumbersFromMinusP) {
     EXPECT_EQ(frame_num(15), "-1    ");
     EXPECT_EQ(frame_num(16), " 0    ");
     EXPECT_EQ(frame_num(199), " 183  ");
+}
+
+// The first two current codes by their numbers: two characters and a blank
+// each, a number of three characters ends the column; empty entries and texts
+// without a number give nothing.
+TEST(DbaseTable, TroubleCodeColumn) {
+    struct Row {
+        std::vector<u8> codes;
+        const char* column;
+    } rows[] = {
+        {{}, "      "},     {{1}, "12    "},    {{1, 3}, "12 7  "},    {{1, 2}, "12 123"},
+        {{2, 1}, "123   "}, {{4, 1}, "12    "}, {{1, 1, 3}, "12 12 "}, {{0, 3}, "7     "},
+    };
+    for (const auto& row : rows) {
+        test::Bench b;
+        const std::string texts = "(12) ONE$(123) TWO$(7) THREE$NO NUMBER$";
+        std::copy(texts.begin(), texts.end(), b.st.code_texts.begin());
+        b.st.current_code_count = static_cast<u8>(row.codes.size());
+        std::copy(row.codes.begin(), row.codes.end(), b.st.current_codes.begin());
+        u8 column[6];
+        std::fill_n(column, 6, ' ');
+        trouble_code_column(b.cx, column);
+        EXPECT_EQ(std::string(column, column + 6), row.column) << row.codes.size();
+    }
+}
+
+// A slot between 1 and M that no field holds still gets a readable column.
+TEST(DbaseTable, EmptySlotGetsAColumnOfItsOwn) {
+    test::ProgramRun run;
+    run.run_entry(
+        [&](Context& cx, const std::string&) {
+            test::load_report_system(cx.st);  // slots 1, 2, 3 and 5
+            cx.st.capture_memory.assign(64, 0);
+            set_current_filename(cx, "GAP.DBF");
+            file_create(cx);
+            write_dbase_header(cx, 1);
+            write_dbase_records(cx, 1);
+            file_close(cx);
+        },
+        "");
+    const std::string b = run.read_file("GAP.DBF");
+    ASSERT_EQ(b.size(), 32u * 8 + 1 + 6 * 7 + 1);
+    EXPECT_EQ(b.substr(32 * 4, 12), std::string("SLOT_4\0\0\0\0\0C", 12));
+    EXPECT_EQ(b.substr(32 * 5, 12), std::string("VHCL_SPEED\0N", 12));
+    ASSERT_EQ(run_command("/usr/bin/python3 -c 'import dbfread'").exit_code, 0);
+    const Command c = run_command("/usr/bin/python3 -c \"import dbfread; t = dbfread.DBF('" +
+                                  run.dir() + "/GAP.DBF'); print([f.name for f in t.fields])\"");
+    EXPECT_EQ(c.out,
+              "['ENGINE_RPM', 'LOOP_STAT', 'RUNR_TEMP', 'SLOT_4', 'VHCL_SPEED', 'Trbl_Codes', "
+              "'Frame_num']\n");
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(GraphDataFile, BufferFileInTimeOrder) {
     EXPECT_EQ(picture_text(p, 1, 0, 12), "        1000");  // frame 39: 40 x 25 RPM
     EXPECT_EQ(picture_text(p, 9, 0, 12), "          25");
     // The cursor on the last frame, 39, at x = 146.
-    EXPECT_EQ(test::px(p, 146, 22), 6);
+    EXPECT_EQ(test::px(p, 146, 200), 6);
     EXPECT_EQ(picture_text(p, 6, 0, 5), "1000 ");
     EXPECT_EQ(picture_text(p, 15, 0, 5), "On   ");
     EXPECT_EQ(run.state().graph_panels[1].min_frame, 15);  // the last frame before the trigger

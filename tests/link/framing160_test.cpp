@@ -197,6 +197,14 @@ TEST(Framing160, SyncStatesOfAQuickResynchronisation) {
     Framer160 g = start_framer(FrameRate::kFast, 1, true, frame.data());
     feed_bit(g, false);
     EXPECT_EQ(g.sync_state, kSyncSearching);
+    // A 0 while the one-shot still runs: a 1 of the sync was lost, search afresh.
+    Framer160 h = start_framer(FrameRate::kFast, 1, true, frame.data());
+    h.sync_end_reached = false;
+    feed_bit(h, true);
+    feed_bit(h, true);
+    EXPECT_EQ(feed_bit(h, false), FrameEvent::kMore);
+    EXPECT_EQ(h.sync_state, kSyncSearching);
+    EXPECT_EQ(h.byte_count, 0);
     // Normal rate never resynchronises quickly.
     EXPECT_EQ(start_framer(FrameRate::kNormal, 1, true, frame.data()).sync_state, kSyncSearching);
 }

@@ -88,11 +88,14 @@ TEST(PortProbe, ARunWithoutAPortSaysWhyAndStillTimesTheTimer) {
     const ProbeFigures f = run_probe(m, clock, platform::port::kLpt2, 0.2);
     EXPECT_FALSE(f.claimed);
     EXPECT_FALSE(f.status_read.has_value());
+    EXPECT_EQ(f.section.samples, 200u);
     EXPECT_GT(f.sample160.samples, 50u) << "a sample every 2.25 ms";
     EXPECT_EQ(f.sample8192.samples % 10, 0u) << "ten samples a character";
     EXPECT_NEAR(static_cast<double>(f.tick32.samples), 0.2 * 32, 1.5);
     EXPECT_NEAR(static_cast<double>(f.tick22.samples), 0.2 * 22, 1.5);
     EXPECT_LT(f.sample8192.worst_us, 2.0) << "late by a few clock steps at most";
+    EXPECT_LT(f.tick32.worst_us, 2.0) << "a held-back standard tick is not a pattern tick";
+    EXPECT_LT(f.tick22.worst_us, 2.0);
     const std::string text = format_probe(f);
     EXPECT_NE(text.find("Port LPT2 (378h): cannot be claimed: no parallel port device"),
               std::string::npos)

@@ -133,6 +133,52 @@ TEST(ScriptKeyboard, DumpsGoToTheFileWithASeparator) {
     std::remove(path.c_str());
 }
 
+// "dump cursor" adds the cursor and the beeps since the dump before; "dump
+// attributes" adds the attribute bytes after that; a plain dump stays as it was.
+TEST(ScriptKeyboard, DumpsWithTheCursorLineAndTheAttributes) {
+    std::string path = ::testing::TempDir() + "korvex-dump-detail-test.txt";
+    std::remove(path.c_str());
+    Rig rig("dump cursor\nkey x\ndump attributes\nkey y\ndump\nkey z\n");
+    rig.keys.set_dump_file(path);
+    rig.video.set_cursor(3, 17);
+    rig.keys.note_beep();
+    rig.keys.note_beep();
+    EXPECT_EQ(rig.keys.read_key().ch, 'x');
+    rig.video.write_cell(0, 0, 'K', 0x1F);  // white on blue
+    rig.video.write_cell(24, 79, ' ', 0x70);
+    rig.video.set_cursor_shape(0, 7);
+    rig.video.set_cursor(24, 5);
+    EXPECT_EQ(rig.keys.read_key().ch, 'y');
+    rig.keys.note_beep();
+    rig.video.set_cursor(25, 0);
+    EXPECT_EQ(rig.keys.read_key().ch, 'z');
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+
+    const std::string blank = std::string(80, ' ') + "\n", rule = std::string(80, '=') + "\n";
+    std::string empty_screen;
+    for (int r = 0; r < 25; ++r) empty_screen += blank;
+    std::string screen = "K" + std::string(79, ' ') + "\n";
+    for (int r = 1; r < 25; ++r) screen += blank;
+    auto sevens = [](int n) {
+        std::string hex;
+        for (int i = 0; i < n; ++i) hex += "07";
+        return hex;
+    };
+    std::string attributes = "1F" + sevens(79) + "\n";
+    for (int r = 1; r < 24; ++r) attributes += sevens(80) + "\n";
+    attributes += sevens(79) + "70\n";
+
+    EXPECT_EQ(text.str(), empty_screen + "cursor 3 17 underline beeps 2\n" + rule +  //
+                              screen + "cursor 24 5 block beeps 0\n" + attributes + rule + screen +
+                              rule);
+    EXPECT_EQ(rig.keys.cursor_lines(), (std::vector<std::string>{"cursor 3 17 underline beeps 2",
+                                                                 "cursor 24 5 block beeps 0",
+                                                                 "cursor 25 0 hidden beeps 1"}));
+    std::remove(path.c_str());
+}
+
 TEST(ScriptKeyboard, RunningOutWhileWaitingEndsWithStatusThree) {
     Rig rig("key x\n");
     rig.keys.read_key();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/errors.h"
+#include "support/memory_dos.h"
 #include "support/program_harness.h"
 #include "support/test_machine.h"
 
@@ -15,57 +16,26 @@ namespace {
 
 namespace scan = platform::scan;
 
-// Records what the services ask of DOS; writes store what write_done says.
-class RecordingDos : public test::NoDos {
-  public:
-    std::vector<int> drives_selected;
-    std::vector<std::string> directories;
-    platform::OpenMode last_mode = platform::OpenMode::kRead;
-    int write_result = 0;
-    std::uint16_t write_done = 0xFFFF;  // 0xFFFF: all of it
-    int writes = 0;
-    std::function<void()> during_call;  // runs inside a call, as the critical-error dialog would
-
-    int select_drive(std::uint8_t d) override {
-        drives_selected.push_back(d);
-        return 0;
-    }
-    int change_directory(const std::string& p) override {
-        directories.push_back(p);
-        return 0;
-    }
-    int open(const std::string&, platform::OpenMode mode, std::uint16_t& h) override {
-        last_mode = mode;
-        if (during_call) during_call();
-        h = 7;
-        return 0;
-    }
-    int write(std::uint16_t, const std::uint8_t*, std::uint16_t count,
-              std::uint16_t& done) override {
-        ++writes;
-        done = write_done == 0xFFFF ? count : write_done;
-        return write_result;
-    }
-};
-
 struct FileBench : test::Bench {
-    RecordingDos rdos;
+    test::InMemoryDos rdos;
     platform::Platform rpf{video, keys, machine, rdos};
     Context rcx{st, rpf};
 };
 
-TEST(EnterDirectory, DriveFromAnUpperCasePrefixOnly) {
+TEST(EnterDirectory, DriveFromAPrefixInEitherCase) {
     struct Case {
         const char* path;
         int drive;
-    } cases[] = {{"B:\\DATA", 1}, {"b:\\DATA", 3}, {"\\CARS", 3}, {"CARS", 3}, {"Z:", 25}};
+    } cases[] = {{"B:\\DATA", 1}, {"b:\\DATA", 1}, {"\\CARS", 3},
+                 {"CARS", 3},     {"Z:", 25},      {"z:", 25}};
     for (const auto& c : cases) {
         FileBench b;
+        for (const char* dir : {"B:\\DATA", "D:\\CARS", "Z:"}) b.rdos.directory(dir);
         b.st.data_drive = 'D';
         EXPECT_EQ(enter_directory(b.rcx, c.path), kStatusOk) << c.path;
         ASSERT_EQ(b.rdos.drives_selected.size(), 1u) << c.path;
         EXPECT_EQ(b.rdos.drives_selected[0], c.drive) << c.path;
-        EXPECT_EQ(b.rdos.directories, std::vector<std::string>{c.path});
+        EXPECT_EQ(b.rdos.directories_changed, std::vector<std::string>{c.path});
     }
 }
 
@@ -79,18 +49,27 @@ TEST(EnterDirectory, FailureIsReportedAtOnce) {
 
 TEST(FileOpen, QuietOneOpensForWritingOnly) {
     FileBench b;
+    b.rdos.directory("C:")["PRN"];
+    set_current_filename(b.rcx, "PRN");
     file_open(b.rcx);
     EXPECT_EQ(b.rdos.last_mode, platform::OpenMode::kReadWrite);
     b.st.quiet = 1;
     file_open(b.rcx);
     EXPECT_EQ(b.rdos.last_mode, platform::OpenMode::kWrite);
-    EXPECT_EQ(b.st.file_handle, 7);
+    EXPECT_EQ(b.st.file_handle, 6);  // the first open keeps 5
 }
 
 TEST(FileOpen, AbandonedCallStoresNothing) {
     FileBench b;
     b.st.file_handle = 3;
-    b.rdos.during_call = [&] { b.st.status = kStatusCancelled; };
+    // The device-error dialog, answered Abort, runs inside the call.
+    b.rdos.fault = [](platform::DosOp, const std::string&) {
+        return test::InMemoryDos::kCritical + platform::critical::kNotReady;
+    };
+    b.rdos.set_critical_error_handler([&](int, u16) {
+        b.st.status = kStatusCancelled;
+        return platform::CriticalAction::kAbort;
+    });
     EXPECT_EQ(file_open(b.rcx), kStatusCancelled);
     EXPECT_EQ(b.st.file_handle, 3);
 }
@@ -113,10 +92,14 @@ TEST(FileWriteBlock, CountsAndDiskFull) {
     };
     for (const auto& c : cases) {
         FileBench b;
+        set_current_filename(b.rcx, "OUT.DAT");
+        file_create(b.rcx);
         b.st.status = c.status_before;
         b.st.io_count = c.io_count;
-        b.rdos.write_result = c.result;
-        b.rdos.write_done = c.done;
+        b.rdos.fault = [&c](platform::DosOp op, const std::string&) {
+            return op == platform::DosOp::kWrite ? c.result : 0;
+        };
+        b.rdos.free_bytes = c.done == 0xFFFF ? -1 : c.done;
         EXPECT_EQ(file_write_block(b.rcx), c.status_after) << c.what;
         EXPECT_EQ(b.rdos.writes, c.writes) << c.what;
     }

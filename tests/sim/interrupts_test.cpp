@@ -124,6 +124,25 @@ TEST(Irq0, InServiceTickBlocksDeliveryUntilEndOfInterrupt) {
     EXPECT_EQ(pc.bios_ticks(), 1u);
 }
 
+TEST(BiosTicks, TheOneShotLeavesChannel0AndTheTimeOfDayAlone) {
+    VirtualPc pc;
+    pc.set_bus_counts(0);
+    pc.set_trace(true);
+    pc.arm_oneshot(51307);  // the 43 ms of the fast receiver
+    pc.advance(51306);
+    EXPECT_FALSE(pc.oneshot_expired());
+    pc.advance(1);
+    EXPECT_TRUE(pc.oneshot_expired());
+    for (int i = 0; i < 19; ++i) {
+        pc.arm_oneshot(51307);  // re-armed after every frame
+        pc.advance(65536);
+    }
+    pc.advance(20 * 65536 - 51307 - 19 * 65536);
+    EXPECT_EQ(pc.bios_ticks(), 20u) << "18.2 Hz throughout";
+    EXPECT_EQ(pc.timer().irq0_period(), 65536u);
+    EXPECT_TRUE(pc.trace().empty()) << "no port was written for it";
+}
+
 TEST(BiosTicks, SetAndAdvanceAndWrapAtMidnight) {
     VirtualPc pc;
     pc.set_bus_counts(0);

@@ -196,8 +196,13 @@ ProgramResult ProgramRun::run_entry(const Entry& entry, std::string_view key_scr
     ProgramResult result;
     {
         platform::HeadlessVideo video;
-        platform::SpeakerWatch machine(*machine_, [&result] { ++result.beeps; });
+        platform::ScriptKeyboard* dumps = nullptr;
+        platform::SpeakerWatch machine(*machine_, [&result, &dumps] {
+            ++result.beeps;
+            if (dumps) dumps->note_beep();
+        });
         platform::ScriptKeyboard keys(std::move(script.steps), video, machine);
+        dumps = &keys;
         platform::PosixDosOptions options = dos_options_;
         options.start_dir = dir_;
         platform::PosixDos dos(options);
@@ -226,6 +231,7 @@ ProgramResult ProgramRun::run_entry(const Entry& entry, std::string_view key_scr
                 result.files_written[rel.generic_string()] = read_bytes(path);
         }
         for (const auto& d : keys.dumps()) result.dumps.push_back(rows_of(d));
+        result.dump_cursors = keys.cursor_lines();
         result.screen.assign(video.cells().begin(), video.cells().end());
         result.cursor_row = video.cursor_row();
         result.cursor_col = video.cursor_col();

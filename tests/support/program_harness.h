@@ -33,6 +33,9 @@ struct ProgramResult {
     int exit_code = -1;  // the program's; 3 when the script ran out; -1 if it returned
     // Every dump of the script, then the final screen (always the last entry).
     std::vector<ScreenRows> dumps;
+    // For each dump its cursor line, "cursor ROW COL SHAPE beeps N" (what
+    // "dump cursor" writes to a dump file).
+    std::vector<std::string> dump_cursors;
     std::vector<platform::Cell> screen;  // final 80 x 25 cells, row by row
     int cursor_row = 0, cursor_col = 0;
     bool cursor_hidden = false;

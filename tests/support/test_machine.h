@@ -6,13 +6,23 @@
 #include <string>
 
 #include "platform/headless/inert_machine.h"
+#include "platform/pc_keys.h"
 #include "state/program_state.h"
 
 namespace korvex::test {
 
+// Keys in order; characters become the key events the terminal and the key
+// scripts give them (platform/pc_keys.h). An empty queue ends the run (3).
 class QueueKeyboard : public platform::Keyboard {
   public:
     void push(std::uint8_t scan, std::uint8_t ch = 0) { keys_.push_back({scan, ch}); }
+    void type(const std::string& text) {
+        for (char c : text)
+            if (const auto key = platform::key_for_char(static_cast<std::uint8_t>(c)))
+                keys_.push_back(*key);
+    }
+    void enter() { push(platform::scan::kEnter, 0x0D); }
+    void esc() { push(platform::scan::kEsc, 0x1B); }
     platform::Key read_key() override {
         if (keys_.empty()) throw platform::ProgramTerminated{3};
         auto k = keys_.front();

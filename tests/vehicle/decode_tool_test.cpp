@@ -67,7 +67,12 @@ TEST_F(DecodeTool, PrintsShownFieldsInFrameOrderThenTheCodes) {
               "2\tEngine Speed\t 3850 RPM\n"
               "F1\tECM PROM ID\t 4660\n"
               "CURRENT 13 14\n"
-              "HISTORY 21\n");
+              "HISTORY 21\n"
+              // The same codes by the numbers the technician knows, with
+              // their texts (GM6TBI1 uses the second text set).
+              "CODE\tcurrent\t41\tEST OPEN\n"
+              "CODE\tcurrent\t42\tEST GROUNDED\n"
+              "CODE\thistory\t52\tENGINE OIL TEMPERATURE LOW\n");
 }
 
 TEST_F(DecodeTool, EcmModeFieldIsLabelledF0) {

@@ -51,7 +51,7 @@ TEST_F(DefinitionFiles, LookupTakesTheReferenceFileOfTheModelYear) {
     ASSERT_EQ(b.st.ref_count, 1);
     EXPECT_EQ(std::string(b.st.ref_records[0].begin(), b.st.ref_records[0].begin() + 4), "TBI3");
     EXPECT_TRUE(b.keys.prompts.empty());
-    EXPECT_FALSE(b.dos.in_tools);
+    EXPECT_FALSE(b.dos.in_tools());
     EXPECT_EQ(b.dos.open_handles, 0);
 }
 
@@ -100,7 +100,7 @@ TEST_F(DefinitionFiles, LoadBuildsTheSystemAndItsDermRecord) {
     // Text set 2 is the current one.
     EXPECT_EQ(std::string_view(b.st.code_texts.data(), kCodeTextSet2Bytes), code_text_set_bytes(2));
     EXPECT_TRUE(capture_memory_clear());
-    EXPECT_FALSE(b.dos.in_tools);
+    EXPECT_FALSE(b.dos.in_tools());
     EXPECT_EQ(b.dos.open_handles, 0);
 }
 
@@ -138,7 +138,7 @@ TEST_F(DefinitionFiles, RefusedLoadsNameTheRecordAndKeepThePreviousSystem) {
         EXPECT_EQ(b.st.frame_length, 7) << c.name;
         EXPECT_TRUE(capture_memory_clear()) << c.name;
         EXPECT_EQ(filename(), c.name);
-        EXPECT_FALSE(b.dos.in_tools);
+        EXPECT_FALSE(b.dos.in_tools());
         EXPECT_EQ(b.dos.open_handles, 0) << c.name;
     }
 }
@@ -168,7 +168,7 @@ TEST_F(DefinitionFiles, StoredRecordReplacesItsPlaceInTheImage) {
     b.set_filename("GM6TBI1.DDF");
     ASSERT_EQ(load("GM6TBI1.DDF"), kStatusOk);
     b.set_filename("GM6TBI1.DDF");
-    b.dos.in_tools = true;
+    b.dos.change_directory("\\GM_TOOLS");
     ASSERT_EQ(read_definition_record(b.cx), kStatusOk);
     EXPECT_EQ(filename(), "GMMASTR1.DDF");
     ASSERT_EQ(b.st.definition_record_length, 68);
@@ -218,7 +218,7 @@ TEST_F(DefinitionFiles, InformationRecordIsShownLineByLine) {
     EXPECT_EQ(b.row_text(7).substr(0, 5), "     ");
     EXPECT_EQ(b.st.cursor_row, 7);
     EXPECT_EQ(b.dos.open_handles, 0);
-    EXPECT_FALSE(b.dos.in_tools);
+    EXPECT_FALSE(b.dos.in_tools());
 }
 
 TEST_F(DefinitionFiles, InformationRecordAcrossBlocksAndAtTheEnd) {

@@ -8,52 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "support/memory_dos.h"
 #include "support/test_machine.h"
 
 namespace korvex::test {
 
-class MemoryDos : public NoDos {
+// GM_TOOLS of the root in memory; tools_exists false makes it missing.
+class MemoryDos : public InMemoryDos {
   public:
-    std::map<std::string, std::vector<u8>> tools;  // files of GM_TOOLS by name
+    MemoryDos() : tools(directory("C:\\GM_TOOLS")) {}
+    Files& tools;  // files of GM_TOOLS by name
     bool tools_exists = true;
-    bool in_tools = false;
-    int opens = 0;
-    int open_handles = 0;
+    bool in_tools() const { return current_path() == "C:\\GM_TOOLS"; }
 
     int change_directory(const std::string& path) override {
-        const bool to_tools = path.size() >= 8 && path.compare(path.size() - 8, 8, "GM_TOOLS") == 0;
-        if (to_tools && !tools_exists) return platform::dos_error::kPathNotFound;
-        in_tools = to_tools;
-        return 0;
+        if (!tools_exists && path.size() >= 8 && path.compare(path.size() - 8, 8, "GM_TOOLS") == 0)
+            return platform::dos_error::kPathNotFound;
+        return InMemoryDos::change_directory(path);
     }
-    int open(const std::string& name, platform::OpenMode, std::uint16_t& handle) override {
-        if (!in_tools || tools.count(name) == 0) return platform::dos_error::kFileNotFound;
-        ++opens;
-        ++open_handles;
-        open_name_ = name;
-        position_ = 0;
-        handle = 5;
-        return 0;
-    }
-    int read(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t count,
-             std::uint16_t& done) override {
-        if (handle != 5 || open_name_.empty()) return platform::dos_error::kInvalidHandle;
-        const auto& f = tools[open_name_];
-        done = static_cast<std::uint16_t>(std::min<std::size_t>(count, f.size() - position_));
-        std::copy_n(f.begin() + static_cast<std::ptrdiff_t>(position_), done, buffer);
-        position_ += done;
-        return 0;
-    }
-    int close(std::uint16_t handle) override {
-        if (handle != 5 || open_name_.empty()) return platform::dos_error::kInvalidHandle;
-        open_name_.clear();
-        --open_handles;
-        return 0;
-    }
-
-  private:
-    std::string open_name_;
-    std::size_t position_ = 0;
 };
 
 class EscKeyboard : public platform::Keyboard {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "decode/code_texts.h"
 #include "decode/field_names.h"
 #include "decode/text_output.h"
 
@@ -32,6 +33,25 @@ std::string line(u8 slot, std::string_view name, const std::string& text) {
     return slot_label(slot) + "\t" + std::string(name) + "\t" + text;
 }
 
+// "CODE<TAB>current<TAB>24<TAB>VEHICLE SPEED SENSOR CIRCUIT MALFUNCTION": the
+// number a technician reads off the lamp leads the text, as "(24) ..." or
+// " 107 ..."; a text without one is given under its index.
+std::string code_line(const char* set, u8 code_text_set, u8 index) {
+    std::string_view text = code_text_of_set(code_text_set, index);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    const bool bracketed = !text.empty() && text.front() == '(';
+    std::string_view rest = bracketed ? text.substr(1) : text;
+    std::size_t digits = 0;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+    std::string number = std::to_string(index);
+    if (digits > 0 && (!bracketed || (digits < rest.size() && rest[digits] == ')'))) {
+        number = std::string(rest.substr(0, digits));
+        text = rest.substr(digits + (bracketed ? 1 : 0));
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    }
+    return std::string("CODE\t") + set + "\t" + number + "\t" + std::string(text);
+}
+
 }  // namespace
 
 std::vector<std::string> frame_lines(Context& cx) {
@@ -40,6 +60,7 @@ std::vector<std::string> frame_lines(Context& cx) {
     std::vector<std::string> out;
     std::string current = "CURRENT";
     std::string history = "HISTORY";
+    std::vector<std::string> codes;
 
     // Both PROM ID bytes first, so that the number is whole wherever it is printed.
     st.quiet = kQuietDiscard;
@@ -85,6 +106,8 @@ std::vector<std::string> frame_lines(Context& cx) {
                     const u8 code = st.fields[e.first_field + n].name_index;
                     if (code == 0 || ((raw >> n) & 1) == 0) continue;
                     (e.kind == kKindCurrentCodes ? current : history) += " " + std::to_string(code);
+                    codes.push_back(code_line(e.kind == kKindCurrentCodes ? "current" : "history",
+                                              st.code_text_set, code));
                 }
                 break;
             default:
@@ -93,6 +116,7 @@ std::vector<std::string> frame_lines(Context& cx) {
     }
     out.push_back(current);
     out.push_back(history);
+    out.insert(out.end(), codes.begin(), codes.end());
     return out;
 }
 

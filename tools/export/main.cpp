@@ -2,26 +2,20 @@
 // programs that users of today's loggers open first.
 //
 //   korvex-export FILE.GDF [--metric] [-o OUT.csv] [--tools DIR]
-#include <unistd.h>
-
-#include <cctype>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "common/tool_program.h"
 #include "csv_table.h"
 #include "files/data_file.h"
-#include "platform/headless/headless_video.h"
-#include "platform/headless/inert_machine.h"
-#include "platform/posix/posix_dos.h"
 #include "shell/files.h"
 #include "vehicle/definition_files.h"
-#include "vehicle/definition_record.h"
 
 namespace fs = std::filesystem;
 using namespace korvex;
@@ -31,7 +25,6 @@ namespace {
 constexpr int kExitUsage = 1;
 constexpr int kExitBadFile = 2;
 constexpr int kExitWriteFailed = 3;
-constexpr std::size_t kScratchBytes = kMasterImageLimit;  // room for a whole master image
 
 int usage() {
     std::cerr << "usage: korvex-export FILE.GDF [--metric] [-o OUT.csv] [--tools DIR]\n"
@@ -41,55 +34,6 @@ int usage() {
                  "  DIR       the GM_TOOLS directory (default: ./GM_TOOLS)\n";
     return kExitUsage;
 }
-
-// Answers every key wait with Esc and keeps the message on the prompt line.
-class MessageKeyboard : public platform::Keyboard {
-  public:
-    explicit MessageKeyboard(const platform::TextVideo& video) : video_(video) {}
-    platform::Key read_key() override {
-        std::string row;
-        for (int c = 8; c < 58; ++c) row += static_cast<char>(video_.read_cell(24, c).ch);
-        while (!row.empty() && row.back() == ' ') row.pop_back();
-        if (!row.empty()) messages.push_back(row);
-        return {platform::scan::kEsc, 0x1B};
-    }
-    bool key_available() override { return false; }
-    std::vector<std::string> messages;
-
-  private:
-    const platform::TextVideo& video_;
-};
-
-// The program finds its files in GM_TOOLS below the start directory; a tools
-// directory of another name is reached through a link in a scratch directory.
-class StartDirectory {
-  public:
-    explicit StartDirectory(const fs::path& tools) {
-        std::string base = tools.filename().string();
-        for (auto& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (base == kToolsDirectory) {
-            path_ = tools.parent_path();
-            return;
-        }
-        std::string pattern = (fs::temp_directory_path() / "korvex-export-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) return;
-        scratch_ = pattern;
-        std::error_code ec;
-        fs::create_directory_symlink(tools, scratch_ / kToolsDirectory, ec);
-        path_ = scratch_;
-    }
-    ~StartDirectory() {
-        std::error_code ec;
-        if (!scratch_.empty()) fs::remove_all(scratch_, ec);
-    }
-    StartDirectory(const StartDirectory&) = delete;
-    StartDirectory& operator=(const StartDirectory&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-    fs::path scratch_;
-};
 
 // Writes beside the target and renames it into place, so an older table of
 // that name stays whole until the new one is complete.
@@ -151,37 +95,17 @@ int main(int argc, char** argv) {
         return kExitBadFile;
     }
 
-    std::error_code ec;
-    const fs::path tools_dir = fs::canonical(tools, ec);
-    if (ec || !fs::is_directory(tools_dir)) {
+    const auto tools_dir = tool_support::tools_directory(tools);
+    if (!tools_dir) {
         std::cerr << "korvex-export: no tools directory " << tools << "\n";
         return kExitUsage;
     }
-    const StartDirectory start(tools_dir);
-    platform::PosixDosOptions options;
-    options.start_dir = start.path().string();
-    platform::PosixDos dos(options);
-    platform::HeadlessVideo video;
-    MessageKeyboard keys(video);
-    platform::InertMachine machine;
-    platform::Platform pf{video, keys, machine, dos};
-    auto state = std::make_unique<ProgramState>();
-    ProgramState& st = *state;
-    Context cx{st, pf};
-    std::string dir;
-    const u8 drive = dos.current_drive();
-    dos.current_directory(drive, dir);
-    const std::string start_dir = "\\" + dir;
-    std::copy_n(start_dir.begin(), std::min(start_dir.size(), st.start_dir.size() - 1),
-                st.start_dir.begin());
-    st.start_drive = st.data_drive = static_cast<char>('A' + drive);
-    st.capture_memory.assign(kScratchBytes, 0);
-    st.metric_units = metric ? 1 : 0;
-
-    set_current_filename(cx, file.system_id() + ".DDF");
-    if (load_system_definition(cx) != kStatusOk) {
-        for (const auto& m : keys.messages) std::cerr << "korvex-export: " << m << "\n";
-        if (keys.messages.empty())
+    tool_support::ToolProgram program(*tools_dir, "korvex-export", metric);
+    Context& cx = program.cx();
+    ProgramState& st = program.st();
+    if (!program.load_system(file.system_id())) {
+        for (const auto& m : program.messages()) std::cerr << "korvex-export: " << m << "\n";
+        if (program.messages().empty())
             std::cerr << "korvex-export: " << file.system_id() << " could not be loaded\n";
         return kExitBadFile;
     }
