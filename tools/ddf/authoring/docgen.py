@@ -67,6 +67,35 @@ def code_text(texts, number, wording=''):
 TEXTS = set1_texts(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..'))
 
 
+# Switch and status bits: description -> (bit code, field name). The document's
+# "1 = ..." must name the state the code shows for a set bit.
+BITS = [
+    (r'CLOSED LOOP', (3, 23)), (r'\bRICH\b', (7, 76)), (r'PARK.?NEUTRAL|\bP/N\b|\bPRNDL?\b.*PARK', (3, 59)),
+    (r'A/C REQUEST|AC REQUEST', (3, 7)), (r'A/C CLUTCH', (1, 138)),
+    (r'(\bTCC\b|TORQUE CONVERTER CLUTCH).*(LOCK|ENGAGE|APPLI|\bON\b)', (1, 68)), (r'ALDL MODE(?!\s*\d)', (10, 9)),
+    (r'POWER STEERING|PWR STEERING|\bPSPS\b', (3, 60)), (r'CLEAR FLOOD', (3, 22)),
+    (r'CANN?ISTER PURGE|\bCCP\b', (1, 21)), (r'CHECK ENGINE|SERVICE ENGINE SOON', (1, 123)),
+    (r'UP ?SHIFT LIGHT|SHIFT LIGHT', (1, 101)), (r'\bFAN\b(?!.*REQUEST)(?!.*#\s*2)', (1, 39)),
+]
+BIT_EXCLUDE = re.compile(r'\bOLD\b|LAST|PREVIOUS|TIMER|DELAY|COUNTER|HISTORY|MALF|CODE|NOT USED|'
+                         r'DIAG|ENABLE|DISABLE|REQUEST(ED)? BY|INHIBIT|FAIL|ERROR|FLAG FOR|\bIF\b|'
+                         r'FIRST TIME|HAS BEEN|FORCE|STEP|TRANSITION|USED FOR|\bLOAD|MEANS .*OFF|RELEASE|HYST|PULSE|'
+                         r'0 MEANS|BIT = 0|1\s*=\s*(IN )?DRIVE|^\d\s+\d|'
+                         r'\b0\s*=\s*ON|\b1\s*=\s*(OFF|NO|OPEN|LEAN|NOT)\b', re.I)
+
+
+def bit_field(desc, names):
+    d = desc.upper()
+    if BIT_EXCLUDE.search(d): return None
+    for pat, field in BITS:
+        if field[1] in names or not re.search(pat, d): continue
+        # A "0 = ..." that names the state: the bit's sense is the other way.
+        zero = re.search(r'\b0\s*=\s*(\S+)', d)
+        if zero and (re.search(pat, d[zero.start():]) or not re.search(r'\b1\s*=', d)): return None
+        return field
+    return None
+
+
 def word_entry(k, desc, lines, texts, names):
     head = desc[0].upper()
     body = ' '.join(desc).upper()
@@ -90,8 +119,15 @@ def word_entry(k, desc, lines, texts, names):
             codes.append(code_text(texts, next(g for g in m.groups() if g), d))
         return sysgen.C(codes), None
     if bits:
-        # No bit is written yet: a value byte that shows nothing keeps the
-        # record's field count low (a byte's first field must stay below 256).
+        shown = {}
+        for bit, d in sorted(bits.items()):
+            f = bit_field(d, names)
+            if f: shown[bit] = f; names.add(f[1])
+        if shown:
+            left = [b for b, d in bits.items() if b not in shown and not check_documents.UNUSED.search(d)]
+            return sysgen.B(shown), ('word %d bits %s' % (k, ','.join(map(str, sorted(left)))) if left else None)
+        # No bit shipped: a value byte that shows nothing keeps the record's
+        # field count low (a byte's first field must stay below 256).
         return sysgen.V(0, 0), 'word %d bits' % k
     conv = doc_values.conversion(desc) or fill_values.other_list_conversion(lines, {k: desc}, k)
     if conv:
@@ -148,16 +184,16 @@ def generate(ddf, data, stream):
     for k in range(1, want + 1):
         entry, note = word_entry(k, words.get(k, ['']), lines, texts, names)
         if isinstance(entry, sysgen.V) and entry.name: names.add(entry.name)
-        if note: bitwords.append(k)
+        if note: bitwords.append(note)
         layout.append(entry)
     names.discard('prom')
     fuel = 'T' if re.search(r'\bTBI\b', text[:3000]) else 'S' if re.search(r'\bSFI\b', text[:3000]) else 'P'
     ident = 'GM' + sysgen.YEAR_CODE[years[0]] + fuel + stream[1:]
     note = ('DATA STREAM A%d, %s. Written from the document by docgen.py: the PROM words,\n'
-            'the trouble-code words and the values a catalogue code shows. Left out: the bit\n'
-            'fields of words %s (not yet written), and every value without a field name or a\n'
-            'code within the stated error (data/README.md lists them).') % (
-                int(stream[1:]), line_note, ', '.join(map(str, bitwords)) or 'none')
+            'the trouble-code words, the values a catalogue code shows and the switch bits of a\n'
+            'known sense. Left out: the other bits (%s), and every value without a field name\n'
+            'or a code within the stated error (data/README.md lists them).') % (
+                int(stream[1:]), line_note, '; '.join(bitwords) or 'none')
     s = dict(frame=want, id=ident, layout=layout, link=link, modes=modes, messages=mset, derm=0,
              erasable=0, texts=1, note=note, stream=stream, year=years[0], ref=True)
     with tempfile.TemporaryDirectory() as t:
