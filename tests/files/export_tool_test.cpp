@@ -2,7 +2,6 @@
 // the CSV read back with Python's csv module: row count, header with units,
 // every value in English and metric units, frame numbers from -P, the codes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/command.h"
 #include "vehicle/fixture_bytes.h"
 
 namespace korvex {
@@ -17,19 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Command {
-    int exit_code;
-    std::string out;
-};
+using test::Command;
 
+// Both streams, as a user at the terminal sees them.
 Command run_command(const std::string& cmd) {
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return {-1, {}};
-    std::string out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return test::run_command(cmd + " 2>&1");
 }
 
 std::string slurp(const fs::path& p) {

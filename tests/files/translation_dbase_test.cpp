@@ -3,7 +3,6 @@
 // and Python's dbfread): field names, types, widths, decimals, the record
 // count and every value, Frame_num from -P on, blank Trbl_Codes without codes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -14,6 +13,7 @@
 
 #include "files/translation.h"
 #include "report/report_fixture.h"
+#include "support/command.h"
 #include "support/program_harness.h"
 #include "support/test_machine.h"
 #include "translation_fixture.h"
@@ -23,19 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Command {
-    int exit_code;
-    std::string out;
-};
+using test::Command;
 
+// Both streams, as a user at the terminal sees them.
 Command run_command(const std::string& cmd) {
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return {-1, {}};
-    std::string out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return test::run_command(cmd + " 2>&1");
 }
 
 bool have(const char* program) {

@@ -1,6 +1,5 @@
 // korvex-decode as a user runs it, on the hand-made master files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -9,16 +8,14 @@
 #include <string>
 
 #include "fixture_bytes.h"
+#include "support/command.h"
 
 namespace korvex {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int exit_code;
-    std::string out;
-};
+using ToolRun = test::Command;
 
 class DecodeTool : public ::testing::Test {
   protected:
@@ -44,14 +41,8 @@ class DecodeTool : public ::testing::Test {
         if (!root.empty()) fs::remove_all(root, ec);
     }
     ToolRun run(const std::string& args) {
-        const std::string cmd =
-            tool.string() + " --tools " + (root / "tools").string() + " " + args + " 2>/dev/null";
-        FILE* p = popen(cmd.c_str(), "r");
-        std::string out;
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        const int status = pclose(p);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+        return test::run_command(tool.string() + " --tools " + (root / "tools").string() + " " +
+                                 args + " 2>/dev/null");
     }
 };
 
