@@ -269,43 +269,36 @@ void quiet_line_with(Context& cx, const Variant& v) {
     }
 }
 
-u8 latched_receive(Context& cx) {
-    return receive_with(cx, kLatchedVariant);
+// One row's operations: the shared primitives bound to the row's variant.
+template <const Variant& V>
+u8 receive_of(Context& cx) {
+    return receive_with(cx, V);
 }
-u8 latched_exchange(Context& cx, u8 n) {
-    return exchange_with(cx, kLatchedVariant, n);
+template <const Variant& V>
+u8 exchange_of(Context& cx, u8 n) {
+    return exchange_with(cx, V, n);
 }
-u8 latched_send(Context& cx, u8 n) {
-    return send_with(cx, kLatchedVariant, n);
+template <const Variant& V>
+u8 send_of(Context& cx, u8 n) {
+    return send_with(cx, V, n);
 }
-void latched_wait_bits(Context& cx) {
-    wait_bits_with(cx, kLatchedVariant);
+template <const Variant& V>
+void wait_bits_of(Context& cx) {
+    wait_bits_with(cx, V);
 }
-void latched_quiet_line(Context& cx) {
-    quiet_line_with(cx, kLatchedVariant);
-}
-u8 direct_receive(Context& cx) {
-    return receive_with(cx, kDirectVariant);
-}
-u8 direct_exchange(Context& cx, u8 n) {
-    return exchange_with(cx, kDirectVariant, n);
-}
-u8 direct_send(Context& cx, u8 n) {
-    return send_with(cx, kDirectVariant, n);
-}
-void direct_wait_bits(Context& cx) {
-    wait_bits_with(cx, kDirectVariant);
-}
-void direct_quiet_line(Context& cx) {
-    quiet_line_with(cx, kDirectVariant);
+template <const Variant& V>
+void quiet_line_of(Context& cx) {
+    quiet_line_with(cx, V);
 }
 
 }  // namespace
 
-const Line8192Ops kLatched8192{latched_receive, latched_exchange, latched_send, latched_wait_bits,
-                               latched_quiet_line};
-const Line8192Ops kDirect8192{direct_receive, direct_exchange, direct_send, direct_wait_bits,
-                              direct_quiet_line};
+const Line8192Ops kLatched8192{receive_of<kLatchedVariant>, exchange_of<kLatchedVariant>,
+                               send_of<kLatchedVariant>, wait_bits_of<kLatchedVariant>,
+                               quiet_line_of<kLatchedVariant>};
+const Line8192Ops kDirect8192{receive_of<kDirectVariant>, exchange_of<kDirectVariant>,
+                              send_of<kDirectVariant>, wait_bits_of<kDirectVariant>,
+                              quiet_line_of<kDirectVariant>};
 
 const Line8192Ops& line8192_ops(const Context& cx) {
     if (cx.st.line8192 != nullptr) return *cx.st.line8192;
