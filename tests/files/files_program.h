@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "files/data_file.h"
-#include "vin/vin_program.h"
+#include "support/vin_program.h"
 
 namespace korvex::test {
 

@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "../vin/vin_program.h"
 #include "platform/graphics.h"
 #include "platform/graphics/pc_font.h"
+#include "support/vin_program.h"
 
 namespace korvex::test {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "link_fixture.h"
+#include "support/vin_program.h"
 #include "vehicles/raw.h"
-#include "vin/vin_program.h"
 
 namespace korvex::test {
 namespace {

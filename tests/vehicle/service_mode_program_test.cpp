@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "vin_program.h"
+#include "support/vin_program.h"
 
 namespace korvex {
 namespace {

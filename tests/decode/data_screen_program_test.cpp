@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "vin_program.h"
+#include "support/vin_program.h"
 
 namespace korvex {
 namespace {

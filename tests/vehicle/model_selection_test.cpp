@@ -8,8 +8,8 @@
 #include <string>
 
 #include "support/test_machine.h"
+#include "support/vin_program.h"
 #include "vehicle/definition_files.h"
-#include "vin_program.h"
 
 namespace korvex {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "vin_program.h"
+#include "support/vin_program.h"
 
 namespace korvex {
 namespace {
