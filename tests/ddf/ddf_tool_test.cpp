@@ -2,7 +2,6 @@
 // with their file, line and reason, no partial output, the round trip of every
 // shipped source through the binary form, and the list command.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -12,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/command.h"
 
 namespace {
 
@@ -28,16 +29,8 @@ struct ToolRun {
 };
 
 ToolRun run(const std::string& args) {
-    ToolRun r;
-    std::string cmd = "'" + kTool.string() + "' " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int rc = ::pclose(p);
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return r;
+    auto c = korvex::test::run_command("'" + kTool.string() + "' " + args + " 2>&1");
+    return {c.exit_code, std::move(c.out)};
 }
 
 std::string read_text(const fs::path& p) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/command.h"
 #include "vehicle/reference_file.h"
 #include "vehicle/system_tables.h"
 #include "vehicle/vin_tables.h"
@@ -38,14 +39,9 @@ fs::path documents() {
 }
 
 std::string run(const std::string& cmd, int& status) {
-    std::string out;
-    FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    status = ::pclose(p);
-    return out;
+    auto c = test::run_command(cmd + " 2>&1");
+    status = c.exit_code;
+    return std::move(c.out);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/command.h"
+
 namespace korvex {
 namespace {
 
@@ -47,11 +49,9 @@ std::map<std::string, std::string> decode(const std::string& system, const std::
     const std::string cmd = tool.string() + " --metric --tools " +
                             (fs::path(KORVEX_BINARY_DIR) / "GM_TOOLS").string() + " " + system +
                             " " + hex + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    EXPECT_EQ(pclose(p), 0) << out;
+    const auto run = test::run_command(cmd);
+    const std::string& out = run.out;
+    EXPECT_EQ(run.exit_code, 0) << out;
     std::map<std::string, std::string> found;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
