@@ -119,7 +119,8 @@ CANDIDATES = {
     'deg': [34, 19, 13, 90], 'kPa': [], 'RPM': [1, 33, 82],
 }
 PAIR_CANDIDATES = {'ms': [(27, 43), (88, 89), (116, 117)], 'deg': [(73, 74)]}
-# The error a code may have and still ship: the stated bounds.
+# The largest error a code may have and still ship the value: about one step of
+# the shown resolution, so a technician's check against the document still holds.
 LIMIT = {'C': 1.3, 'mV': 5.5, '%': 0.9, 'V': 0.025, 'deg': 0.45, 'RPM': 13}
 PAIR_LIMIT = {'ms': 0.35, 'deg': 0.45}   # ms: over 0 to 100 ms
 
