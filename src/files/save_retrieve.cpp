@@ -146,6 +146,15 @@ u8 save_data_file(Context& cx) {
     return kStatusOk;
 }
 
+void settle_after_data_file(Context& cx) {
+    auto& st = cx.st;
+    st.save_kind = 0;
+    compute_capture_geometry(cx);
+    st.browse_pos = st.trigger_slot;
+    st.data_page = 1;
+    find_mode_group(cx);
+}
+
 u8 retrieve_data_file(Context& cx) {
     auto& st = cx.st;
     if (enter_directory(cx, st.data_dir.data()) == kStatusOk) {
@@ -155,11 +164,7 @@ u8 retrieve_data_file(Context& cx) {
             if (enter_filename_with_list(cx) == kStatusOk) {
                 add_data_extension(cx);
                 read_data_file(cx);
-                st.save_kind = 0;
-                compute_capture_geometry(cx);
-                st.browse_pos = st.trigger_slot;
-                st.data_page = 1;
-                find_mode_group(cx);
+                settle_after_data_file(cx);
             }
         }
     }

@@ -17,6 +17,11 @@ u8 retrieve_data_file(Context& cx);
 // io_block, into the open file; stops at the first failed write (status).
 u8 write_buffer_frames(Context& cx);
 
+// After a data file was read (by Retrieve or Translate): the capture geometry
+// of its system, the browse position on its trigger frame, page 1 and the
+// system's mode group.
+void settle_after_data_file(Context& cx);
+
 // Clears rows 0 to 20 and draws "KORVEX ", the vehicle header box on rows 1
 // to 5 and the vehicle's texts.
 void redraw_vehicle_header(Context& cx);

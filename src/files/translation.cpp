@@ -184,11 +184,7 @@ u8 translate_data_file(Context& cx) {
     const u8 item = run_menu(cx, kTranslateMenu);
     if (item != 1) translate_file(cx, item == 0 ? Target::kDbase : Target::kText);
 
-    st.save_kind = 0;
-    compute_capture_geometry(cx);
-    st.browse_pos = st.trigger_slot;
-    st.data_page = 1;
-    find_mode_group(cx);
+    settle_after_data_file(cx);
     enter_directory(cx, st.start_dir.data());
     st.status = kStatusOk;
     st.quiet = 0;
