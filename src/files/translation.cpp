@@ -9,13 +9,11 @@
 #include "files/data_file.h"
 #include "files/file_list.h"
 #include "files/save_retrieve.h"
-#include "link/capture_geometry.h"
 #include "report/status_report.h"
 #include "shell/errors.h"
 #include "shell/files.h"
 #include "shell/menu.h"
 #include "shell/screen.h"
-#include "vehicle/model_selection.h"
 
 namespace korvex {
 namespace {
