@@ -11,23 +11,13 @@ command -v tmux >/dev/null || { echo "tmux is missing (scripts/ensure-deps.sh in
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvex-e2e-XXXXXX")
 socket="korvex-e2e-capture-$$"
-cleanup() { tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+. "$(dirname "$0")/tmux_session.sh"
 cp -r "$shipped" "$work/GM_TOOLS"
 # Options: pre-store ring of 2 frames, record of 6 (GMOPTN.DAT, 22 bytes).
 printf 'GMOPTN.DAT\x07\x01\x00\x00\x00\x02\x00\x06\x00\x00\x00\x01' > "$work/GM_TOOLS/GMOPTN.DAT"
 
-export LANG=C.UTF-8
-pane() { tmux -L "$socket" capture-pane -p -t e2e; }
-fail() { echo "FAIL: $1"; echo "--- pane ---"; pane; exit 1; }
-wait_for() {  # text [seconds]
-  for _ in $(seq $((${2:-10} * 10))); do pane | grep -qF -- "$1" && return 0; sleep 0.1; done
-  fail "\"$1\" did not appear"
-}
-keys() { tmux -L "$socket" send-keys -t e2e "$@"; }
-start() {
-  tmux -L "$socket" -f /dev/null -u new-session -d -x 80 -y 25 -s e2e \
-    "cd '$work' && '$korvex' --simulate; echo \$? > '$work/exit-code'; sleep 60"
+to_main_menu() {
+  start "'$korvex' --simulate"
   wait_for "KORVEX Plus (R)"
   keys Enter; wait_for "SELECT OPTION"
   keys 2; wait_for "Check digit"
@@ -43,7 +33,7 @@ leave() {
   tmux -L "$socket" kill-session -t e2e
 }
 
-start
+to_main_menu
 keys l; wait_for "Linked to vehicle" 20
 sleep 4  # the ring wraps
 keys Space; wait_for "Capturing data"
@@ -63,7 +53,7 @@ size=$(stat -c %s "$work/CAP.GDF")
 keys e; wait_for "Configure"
 leave
 
-start
+to_main_menu
 keys d; wait_for "DISK INFORMATION"
 keys r; wait_for "Available Data Files:"
 pane | sed -n 2p | grep -q "^CAP" || fail "CAP is not listed"

@@ -11,21 +11,10 @@ command -v tmux >/dev/null || { echo "tmux is missing (scripts/ensure-deps.sh in
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvex-e2e-XXXXXX")
 socket="korvex-e2e-link-$$"
-cleanup() { tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+. "$(dirname "$0")/tmux_session.sh"
 cp -r "$shipped" "$work/GM_TOOLS"
+start "'$korvex' --simulate"
 
-export LANG=C.UTF-8
-tmux -L "$socket" -f /dev/null -u new-session -d -x 80 -y 25 -s e2e \
-  "cd '$work' && '$korvex' --simulate; echo \$? > '$work/exit-code'; sleep 60"
-
-pane() { tmux -L "$socket" capture-pane -p -t e2e; }
-fail() { echo "FAIL: $1"; echo "--- pane ---"; pane; exit 1; }
-wait_for() {  # text, tenths of a second
-  for _ in $(seq "${2:-100}"); do pane | grep -qF -- "$1" && return 0; sleep 0.1; done
-  fail "\"$1\" did not appear"
-}
-keys() { tmux -L "$socket" send-keys -t e2e "$@"; }
 values() { pane | sed -n '7,21p'; }
 
 wait_for "KORVEX Plus (R)"
@@ -38,7 +27,7 @@ wait_for "PLEASE CHOOSE THE PROPER ENGINE"
 keys Enter
 wait_for "Configure"
 keys l
-wait_for "Linked to vehicle" 150
+wait_for "Linked to vehicle" 15
 first=$(values)
 changed=0
 for _ in $(seq 150); do

@@ -10,28 +10,17 @@ command -v tmux >/dev/null || { echo "tmux is missing (scripts/ensure-deps.sh in
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvex-e2e-XXXXXX")
 socket="korvex-e2e-$$"
-cleanup() { tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+. "$(dirname "$0")/tmux_session.sh"
 
 if [ -f "$shipped/GMDFLT.DAT" ]; then cp -r "$shipped" "$work/GM_TOOLS"; else cp -r "$fixture" "$work/GM_TOOLS"; fi
 
-export LANG=C.UTF-8
-tmux -L "$socket" -f /dev/null -u new-session -d -x 80 -y 25 -s e2e \
-  "cd '$work' && '$korvex'; echo \$? > '$work/exit-code'; sleep 60"
+start "'$korvex'"
 
-pane() { tmux -L "$socket" capture-pane -p -t e2e; }
-fail() { echo "FAIL: $1"; echo "--- pane ---"; pane; exit 1; }
-# Waits until the pane shows a text (up to 10 s).
-wait_for() {
-  for _ in $(seq 100); do pane | grep -qF -- "$1" && return 0; sleep 0.1; done
-  fail "\"$1\" did not appear"
-}
 row() { pane | sed -n "$(($1 + 1))p"; }
 expect_row() {  # row, column, text
   local line; line=$(row "$1")
   [ "${line:$2:${#3}}" = "$3" ] || fail "row $1 column $2: expected \"$3\", found \"${line:$2:${#3}}\""
 }
-keys() { tmux -L "$socket" send-keys -t e2e "$@"; }
 
 wait_for "KORVEX Plus (R)"
 expect_row 8 33 "KORVEX Plus (R)"
