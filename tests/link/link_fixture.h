@@ -92,20 +92,20 @@ struct LinkBench {
         return run.run(std::string(kToMainMenu) + before + "key l\n" + keys_in_link + after, tail);
     }
     // The numbers of the frames in the record (slots P to browse_pos - 1).
+    // The frame numbers in capture slots [from, to).
+    std::vector<int> numbers_in(u16 from, u16 to) const {
+        const auto& st = run.state();
+        std::vector<int> out;
+        for (u16 s = from; s < to; ++s)
+            out.push_back(frame_number(&st.capture_memory[std::size_t{s} * st.frame_length]));
+        return out;
+    }
     std::vector<int> recorded() const {
-        const auto& st = run.state();
-        std::vector<int> out;
-        for (u16 s = st.prestore_length; s < st.browse_pos; ++s)
-            out.push_back(frame_number(&st.capture_memory[std::size_t{s} * st.frame_length]));
-        return out;
+        return numbers_in(run.state().prestore_length, run.state().browse_pos);
     }
-    std::vector<int> ring() const {
-        const auto& st = run.state();
-        std::vector<int> out;
-        for (u16 s = 0; s < st.prestore_length; ++s)
-            out.push_back(frame_number(&st.capture_memory[std::size_t{s} * st.frame_length]));
-        return out;
-    }
+    std::vector<int> ring() const { return numbers_in(0, run.state().prestore_length); }
+    // The ring slots written so far, before it wraps.
+    std::vector<int> ring_written() const { return numbers_in(0, run.state().capture_write_pos); }
 
     std::unique_ptr<vehicles::SimulatedPc> pc;
     ProgramRun run;

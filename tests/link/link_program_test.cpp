@@ -117,10 +117,7 @@ TEST(LinkProgram, FastCallAfterTheOneShotSearchesAfresh) {
     LinkBench c(numbered_profile<20>());
     c.link("wait 6\nkey PgUp\nwait 2\nkey Space\nwait 1\nkey Esc\n", kFastRate);
     // The ring: every frame, but the one after the beep.
-    const auto& st = c.run.state();
-    std::vector<int> ring;
-    for (u16 i = 0; i < st.capture_write_pos; ++i)
-        ring.push_back(frame_number(&st.capture_memory[std::size_t{i} * st.frame_length]));
+    const auto ring = c.ring_written();
     const auto rd = steps_of(ring);
     ASSERT_GE(rd.size(), 5u);
     EXPECT_EQ(std::count(rd.begin(), rd.end(), 2), 1) << ::testing::PrintToString(ring);
@@ -135,10 +132,7 @@ TEST(LinkProgram, SampleDivisorThreeShowsTheFirstFrameThenEveryThird) {
     v.prestore_length = 50;
     b.options(v);
     b.link("wait 16\nkey Esc\n", kFastRate);
-    const auto& st = b.run.state();
-    std::vector<int> shown;
-    for (u16 i = 0; i < st.capture_write_pos; ++i)
-        shown.push_back(frame_number(&st.capture_memory[std::size_t{i} * st.frame_length]));
+    const auto shown = b.ring_written();
     ASSERT_GE(shown.size(), 4u);
     // The first whole frame after the link started is shown at once.
     EXPECT_LE(shown[0], 2);
