@@ -1,5 +1,5 @@
 // The 8192-baud polling dialogues: one frame of the system's message set.
-// The 18 message sets are rows of one table: the dialogue they run and the
+// The message sets are rows of one table: the dialogue they run and the
 // template of message bytes it sends and compares.
 #pragma once
 
@@ -20,7 +20,7 @@ enum class Dialogue : u8 {
 };
 
 inline constexpr std::size_t kTemplateBytes = 56;
-inline constexpr std::size_t kMessageSets = 18;
+inline constexpr std::size_t kMessageSets = 23;
 
 struct MessageSet {
     Dialogue dialogue;

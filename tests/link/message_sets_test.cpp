@@ -1,4 +1,4 @@
-// The 18 message sets driven directly against the simulated vehicles: every
+// The message sets driven directly against the simulated vehicles: every
 // family links, the per-set rules, the preamble by VIN, losing and regaining
 // a link, the Esc of a waiting dialogue, and faults on the line.
 #include "link/message_sets.h"

@@ -21,6 +21,8 @@ SETS = {
     9: ('FA', '57', 'FA', '6D'), 10: ('F4', '57', 'F4', None), 11: ('F0', '59', '4F', '74'),
     12: ('F4', '57', 'F4', None), 13: ('F4', '57', 'F4', None), 14: ('F4', '57', 'F4', None),
     15: (None, None, '44', None), 16: ('F4', '56', None, None), 17: ('E4', '57', 'E4', None),
+    18: ('F4', '57', 'E4', None), 19: ('F4', '57', 'E4', None), 20: ('F4', '57', 'E4', None),
+    21: ('F0', '59', '4F', '7D'), 22: ('F0', '59', '4F', '76'),
 }
 # Systems whose document names another identifier for their car line.
 DEVICE_ID = {
