@@ -4,6 +4,7 @@
 
 #include "link/line8192.h"
 #include "shell/screen.h"
+#include "vehicle/definition_record.h"
 
 namespace korvex {
 
@@ -70,6 +71,7 @@ const std::array<MessageSet, kMessageSets> kTable = {{
                            0x4F, 0x76}},
 }};
 // clang-format on
+static_assert(kMessageSets == kMessageSetLast + 1u, "a definition names a row of this table");
 
 constexpr int kWaitBeforeRequest = 40;
 constexpr int kWaitAfterHeartbeat = 4;

@@ -173,10 +173,10 @@ TEST_F(DefinitionRecord, LayoutLimitsAndCutsAreRefused) {
         {"FAh only inside a descriptor", system_record({0xE3, 0x01, 0xFA, 0x01}), false},
         {"bit descriptor cut off", system_record({0xE1, 0x01, 0x01, 0xFA}), false},
         {"header cut off", std::vector<u8>{0xE7, 'G', 'M', 0xFA}, false},
-        {"message set 18",
+        {"message set past the table",
          [] {
              auto r = system_record({0xFA});
-             r[15] = 18;
+             r[15] = kMessageSetLast + 1;
              return r;
          }(),
          false},

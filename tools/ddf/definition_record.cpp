@@ -5,6 +5,8 @@
 #include <map>
 
 #include "definition_detail.h"
+#include "link/message_sets.h"
+#include "vehicle/definition_record.h"
 
 namespace ddf {
 using namespace detail;
@@ -26,18 +28,19 @@ std::string check_definition(const DefinitionRecord& r, std::string_view file) {
     if (r.link_type < 1 || r.link_type > 5)
         return at_line(file, r.header_line, "link type must be 1 to 5");
     if (r.mode_variant > 8) return at_line(file, r.header_line, "mode variant must be 0 to 8");
-    if (r.message_set > 17) return at_line(file, r.header_line, "message set must be 0 to 17");
+    if (r.message_set > korvex::kMessageSetLast)
+        return at_line(file, r.header_line,
+                       "message set must be 0 to " + std::to_string(korvex::kMessageSetLast));
     if (!r.is_derm()) {
         if (r.has_derm > 9) return at_line(file, r.header_line, "derm must be 0 or a digit 1 to 9");
         // Only the silence polls send the clear command; any other dialogue would
         // report an erase as done without sending it.
-        const bool clears =
-            r.link_type == 5 && (r.message_set == 4 || r.message_set == 6 || r.message_set == 8 ||
-                                 r.message_set == 14 || r.message_set == 17);
+        const bool clears = r.link_type == 5 && korvex::kMessageSetTable[r.message_set].dialogue ==
+                                                    korvex::Dialogue::kSilencePoll;
         if (r.codes_erasable && !clears)
             return at_line(file, r.header_line,
                            "erasable needs an 8192-baud message set that sends the clear command "
-                           "(4, 6, 8, 14 or 17)");
+                           "(a silence poll: 4, 6, 8, 14, 17 to 20)");
         if ((r.link_type == 3 || r.link_type == 4) && r.mode_variant != 5 && r.mode_variant != 8)
             return at_line(
                 file, r.header_line,
