@@ -17,6 +17,14 @@ def disp_entry(disp, line):
     if disp == '4.1' and ('L6' in line or 'LE3' in line): return 20
     return DISP.get(disp)
 
+def read_file(path):
+    with open(path) as f: return f.read()
+
+
+def write_file(path, text):
+    with open(path, 'w') as f: f.write(text)
+
+
 YEAR_OF_CODE = dict(zip('123456789ABCDFGH', 'BCDEFGHJKLMNPRST'))
 
 def shipped_systems(data):
@@ -27,7 +35,7 @@ def shipped_systems(data):
     out = []
     for f in sorted(os.listdir(os.path.join(data, 'systems'))):
         if not f.endswith('.sys') or f.startswith('GMADRM'): continue
-        text = open(os.path.join(data, 'systems', f)).read()
+        text = read_file(os.path.join(data, 'systems', f))
         m = re.match(r'# DATA STREAM A(\d+)', text)
         if not m: continue
         ident = f[:-4]
@@ -145,7 +153,7 @@ def year_copies(data, systems, rows):
     sysdir = os.path.join(data, 'systems')
     removed = set()
     for f in os.listdir(sysdir):
-        if f.endswith('.sys') and is_copy(open(os.path.join(sysdir, f)).read()):
+        if f.endswith('.sys') and is_copy(read_file(os.path.join(sysdir, f))):
             os.remove(os.path.join(sysdir, f))
             removed.add(f[:-4])
     systems = [s for s in systems if not s.get('copy') and s['id'] not in removed]
@@ -161,11 +169,11 @@ def year_copies(data, systems, rows):
         src = min(sources, key=lambda s: (abs(order.index(s['year']) - order.index(year)), order.index(s['year'])))
         ident = 'GM' + YEAR_CODE[year] + src['id'][3:]
         if ident in ids: continue
-        text = open(os.path.join(sysdir, src['id'] + '.sys')).read()
+        text = read_file(os.path.join(sysdir, src['id'] + '.sys'))
         text = re.sub(r'^system \w+$', 'system ' + ident, text, count=1, flags=re.M)
         head_end = head_length(text)
         text = text[:head_end] + COPY_MARK % (src['id'], stream, year) + '\n' + text[head_end:]
-        open(os.path.join(sysdir, ident + '.sys'), 'w').write(text)
+        write_file(os.path.join(sysdir, ident + '.sys'), text)
         ids.add(ident); have.add((stream, year))
         made.append(dict(id=ident, stream=stream, year=year, ref=True, copy=True))
     return made
