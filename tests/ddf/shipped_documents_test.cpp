@@ -293,6 +293,17 @@ TEST(ShippedDocuments, EveryEngineWithAReadableEngineStreamReachesASystemOfIt) {
         const auto it = why.find(s);
         return it == why.end() ? std::string("(not judged)") : it->second;
     };
+    // The tool's judgement of the module streams the index lists beside engines.
+    const struct {
+        const char* stream;
+        const char* why;
+    } kModules[] = {
+        {"A150", "transmission module stream"},    {"A159", "transmission module stream"},
+        {"A196", "transmission module stream"},    {"A220", "transmission module stream"},
+        {"A226", "transmission module stream"},    {"A268", "transmission module stream"},
+        {"A239", "central control module stream"}, {"A297", "central control module stream"},
+    };
+    for (const auto& m : kModules) EXPECT_EQ(reason(m.stream), m.why) << m.stream;
     for (const auto& [key, p] : pairs) {
         const auto [year, engine] = key;
         SCOPED_TRACE(std::string("pair ") + year + " " + engine);
