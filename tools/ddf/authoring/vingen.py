@@ -1,5 +1,7 @@
 """Writes data/vin/GMVN1.ref and GMVN2.ref from the stream index and the systems
-shipped, and data/vin/coverage.txt (which year and engine pairs resolve)."""
+shipped, and data/vin/coverage.txt (which year and engine pairs resolve); sysgen.py
+calls write(). Run by itself (vingen.py [INDEX.DOC]) it prints each stream of the
+index with the reason it gives no engine system, or "readable"."""
 import os, re
 import index_doc
 
