@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -34,6 +36,7 @@
 #include "platform/terminal/terminal_video.h"
 #include "shell/program.h"
 #include "state/program_state.h"
+#include "vehicle/reference_file.h"
 #include "vehicles/simulated_pc.h"
 
 namespace {
@@ -116,6 +119,39 @@ bool prepare(const platform::StartDirectory& start) {
         std::cerr << "korvex: first start: GM_TOOLS copied from " << start.fill_from << " to "
                   << start.path << ", the start directory from now on\n";
     return true;
+}
+
+// The entry of dir with the given upper-case name in any case, as DOS names
+// it; empty when there is none.
+std::filesystem::path entry_any_case(const std::filesystem::path& dir, const std::string& name) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        std::string n = e.path().filename().string();
+        for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (n == name) return e.path();
+    }
+    return {};
+}
+
+// What the help says of a simulated vehicle's VIN, from the reference files the
+// program would read, so that it follows the shipped data.
+std::string help_vin(const std::string& vehicle, const platform::StartDirectory& start) {
+    const std::string system = vehicles::simulated_vehicle_system(vehicle);
+    if (system.empty()) return "no VIN selects its system";
+    const auto tools =
+        entry_any_case(start.fill_from.empty() ? start.path : start.fill_from, "GM_TOOLS");
+    bool read_one = false;
+    for (const char* name : {"GMVN1.REF", "GMVN2.REF"}) {
+        const auto file = entry_any_case(tools, name);  // none without GM_TOOLS
+        if (file.empty()) continue;
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<u8> bytes{std::istreambuf_iterator<char>(in),
+                                    std::istreambuf_iterator<char>()};
+        read_one = true;
+        const SystemVin v = vin_selecting(bytes, system, vehicles::simulated_vehicle_vin(vehicle));
+        if (!v.vin.empty()) return "VIN " + v.vin + (v.choice ? " (one engine of its choice)" : "");
+    }
+    return read_one ? "no VIN selects its system" : "no reference files here to find its VIN";
 }
 
 platform::Adapter adapter_of(const std::string& name) {
@@ -332,19 +368,12 @@ int main(int argc, char** argv) {
     auto parsed = host::parse_command_line(args);
     if (!parsed.error.empty()) return fail(parsed.error);
     if (parsed.line.help) {
-        std::cout << host::usage_text() << "\nStart directory: " << describe(start_directory())
+        const platform::StartDirectory start = start_directory();
+        std::cout << host::usage_text() << "\nStart directory: " << describe(start)
                   << "\n\nSimulated vehicles:\n";
-        for (const auto& name : vehicles::simulated_vehicle_names()) {
-            std::string vin = vehicles::simulated_vehicle_vin(name);
-            if (vin.empty())
-                vin = "no VIN selects its system";
-            else if (vin.back() == '*')
-                vin = "VIN " + vin.substr(0, vin.size() - 1) + " (one engine of its choice)";
-            else
-                vin = "VIN " + vin;
+        for (const auto& name : vehicles::simulated_vehicle_names())
             std::cout << "  " << name << "  " << vehicles::describe_simulated_vehicle(name) << "  "
-                      << vin << "\n";
-        }
+                      << help_vin(name, start) << "\n";
         return 0;
     }
     if (parsed.line.version) {

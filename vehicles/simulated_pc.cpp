@@ -13,8 +13,10 @@ struct Entry {
     const char* name;
     const char* description;
     std::unique_ptr<Vehicle> (*make)(std::uint64_t seed);
-    // A VIN whose reference record selects the vehicle's system ("" if none
-    // does; "*" after it: the system is one engine of the VIN's choice list).
+    // The system whose dialogue the vehicle speaks, as a VIN reference record
+    // names it ("" where no system ships one), and the VIN of a car of the
+    // vehicle's stream: the help's VIN is made from it by the reference files.
+    const char* system = "";
     const char* vin = "";
 };
 
@@ -23,46 +25,48 @@ const Entry kVehicles[] = {
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> {
          return std::make_unique<Stream160Ecm>(kA001, seed);
      },
-     "1G2NE27R1GC100001*"},  // GM6TBI1, the first engine of its choice list
+     "GM6TBI1", "1G2NE27R1GC100001"},
     {"a143", "DATA STREAM A143: 1991-93 3300 MFI, 8192 baud heartbeat poll",
-     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a143(seed); },
-     "1G3AL54N0M6100001*"},
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a143(seed); }, "GMBPFI1",
+     "1G3AL54N0M6100001"},
     {"a028", "DATA STREAM A28: 1987-88 TPI V8, 160 baud, then 8192 baud after a quiet-line poll",
-     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a028(seed); },
-     "1G1FP87F0HN100001"},  // GM7PFI6 (8192 baud); its Diagnostic mode GM7PFI7 is 160 baud
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a028(seed); }, "GM7PFI6",
+     "1G1FP87F0HN100001"},  // 8192 baud; its Diagnostic mode GM7PFI7 is 160 baud
     {"a135", "DATA STREAM A135: 1990-91 2.0 L TBI, 8192 baud messages to listen to",
-     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a135(seed); },
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a135(seed); }, "GMATBIB",
      "1G1JC54G0L7100001"},
     {"a138", "DATA STREAM A138: 1991-93 TBI trucks, 8192 baud plain poll on a masterless line",
-     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a138(seed); },
-     "1GCDC14K0MZ100001*"},
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a138(seed); }, "GMBTBI4",
+     "1GCDC14K0MZ100001"},
     {"a140", "DATA STREAM A140: 1991-94 3.1 L PFI, 8192 baud plain poll, with air-bag module",
-     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a140(seed); },
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a140(seed); }, "GMCPFIF",
      "1G1WL54T0N1100001"},
     {"a172", "DATA STREAM A172: 1992-93 LT1, 8192 baud plain poll, with air-bag module",
-     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a172(seed); },
-     "1G1YY23P0P5100001*"},
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a172(seed); }, "GMDPFIA",
+     "1G1YY23P0P5100001"},
     {"a217", "DATA STREAM A217: 1994-95 trucks (PCM-6), 8192 baud plain poll",
-     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a217(seed); },
-     "1GCEK14H0RZ100001*"},
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a217(seed); }, "GMFTBI3",
+     "1GCEK14H0RZ100001"},
     {"a258", "DATA STREAM A258: 1994 3.4 L SFI F-car, 8192 baud, silenced bus master (E4)",
-     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a258(seed); }},
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a258(seed); }, "GMFS66F",
+     "2G1FP22S0R2100001"},
     {"a274", "DATA STREAM A274: 1994-95 LT1, 8192 baud, silenced bus master",
-     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a274(seed); }},
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a274(seed); }, "GMFSFI3",
+     "2G1FP22P0R2100001"},
     {"a125", "DATA STREAM A125: air-bag module alone, 8192 baud",
-     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a125(seed); },
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a125(seed); }, "GMCPFIF",
      "1G1WL54T0N1100001"},
     {"a207", "DATA STREAM A207: 1993-95 LT5, 8192 baud plain poll (reply F4 99 01)",
-     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a207(seed); },
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a207(seed); }, "GMFLT5Y",
      "1G1YZ23J0R5100001"},
     {"a095", "DATA STREAM A95: 1990-93 4.5 L SFI, 8192 baud plain poll (reply F4 86 01)",
-     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a095(seed); },
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a095(seed); }, "GMAPFID",
      "1G3CX5430L1100001"},
     {"a112", "DATA STREAM A112: 1990 3.1 L TPI, 8192 baud plain poll (reply F4 96 01)",
-     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a112(seed); },
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a112(seed); }, "GMATPI2",
      "1G2WH54L0L1100001"},
     {"a126", "DATA STREAM A126: 1990-92 3.1 L PFI, 8192 baud poll F4 56 01 B5, no heartbeat",
-     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a126(seed); },
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a126(seed); }, "GMAPFIX",
      "1G1LT5450L1100001"},
     {"set4", "Message set 4 (no stream document): body computer F1 silenced, ECM F4 polled",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_set4(seed); }},
@@ -103,6 +107,11 @@ const std::vector<std::string>& simulated_vehicle_names() {
 std::string describe_simulated_vehicle(const std::string& name) {
     const Entry* e = find(name);
     return e ? e->description : std::string();
+}
+
+std::string simulated_vehicle_system(const std::string& name) {
+    const Entry* e = find(name);
+    return e ? e->system : std::string();
 }
 
 std::string simulated_vehicle_vin(const std::string& name) {

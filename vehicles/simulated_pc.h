@@ -37,8 +37,11 @@ class SimulatedPc : public sim::VirtualPc {
 const std::vector<std::string>& simulated_vehicle_names();
 // A short description of each, for a help text.
 std::string describe_simulated_vehicle(const std::string& name);
-// A VIN that selects the vehicle's system ("*" at its end: one engine of the
-// VIN's choice list), or "" when no shipped system uses its dialogue.
+// The system whose dialogue the vehicle speaks, as a VIN reference record names
+// it ("GMFSFI3"), or "" when no shipped system uses its dialogue.
+std::string simulated_vehicle_system(const std::string& name);
+// The VIN of a car of the vehicle's stream ("" with no system). Whether a VIN
+// selects the system is for the shipped reference files to say (vin_selecting).
 std::string simulated_vehicle_vin(const std::string& name);
 
 // The bench for the named vehicle (any case); null when the name is unknown.

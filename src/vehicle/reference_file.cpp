@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+
+#include "vehicle/system_tables.h"
 
 namespace korvex {
 
@@ -112,6 +115,45 @@ ReferenceMatch parse_vin_reference(std::span<const u8> file, char model_year, ch
         if (at(next + 1) != year || at(next + 2) != eng || at(next + 3) != kChoiceMark) return m;
         p = next;
     }
+}
+
+SystemVin vin_selecting(std::span<const u8> file, std::string_view system_id,
+                        std::string_view template_vin) {
+    constexpr std::size_t kEngineAt = 7, kYearAt = 9;
+    if (system_id.size() != 7 || template_vin.size() != 17) return {};
+    std::optional<char> year;
+    for (char y : std::string_view("BCDEFGHJKLMNPRST"))
+        if (year_code_for(y) == system_id[2]) year = y;
+    if (!year) return {};
+    const std::string_view code = system_id.substr(3);
+    // Whether the records of this engine name the system, and as a choice.
+    auto offers = [&](char engine) -> std::optional<bool> {
+        const ReferenceMatch m = parse_vin_reference(file, *year, engine);
+        if (!m.outcome.ok()) return std::nullopt;
+        for (u8 i = 0; i < m.ref_count; ++i) {
+            const auto& r = m.ref_records[i];
+            const bool choice = r[0] == kChoiceMark;  // "m", maker, two blanks, then the code
+            if (std::string_view(reinterpret_cast<const char*>(r.data()) + (choice ? 4 : 0), 4) ==
+                code)
+                return choice;
+        }
+        return std::nullopt;
+    };
+    auto with = [&](char engine, bool choice) {
+        std::string vin(template_vin);
+        vin[kEngineAt] = engine;
+        vin[kYearAt] = *year;
+        return SystemVin{vin, choice};
+    };
+    const char own_engine = template_vin[kEngineAt];
+    if (const auto own = offers(own_engine)) return with(own_engine, *own);
+    std::optional<SystemVin> in_a_list;
+    for (char e : std::string_view("0123456789ABCDEFGHJKLMNPRSTUVWXYZ")) {
+        const auto o = offers(e);
+        if (o && !*o) return with(e, false);
+        if (o && !in_a_list) in_a_list = with(e, true);
+    }
+    return in_a_list ? *in_a_list : SystemVin{};
 }
 
 }  // namespace korvex

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "state/definition_state.h"
 #include "vehicle/parse_verdict.h"
@@ -25,5 +27,17 @@ const char* reference_file_name(char model_year);
 // 21 wrong identity, 20 no record, 19 a record or the list cut off by the end
 // of the bytes, or more choice records than ref_records holds.
 ReferenceMatch parse_vin_reference(std::span<const u8> file, char model_year, char engine);
+
+struct SystemVin {
+    std::string vin;      // "" when no record of the system's model year names it
+    bool choice = false;  // the system is one engine of the VIN's choice list
+};
+
+// A VIN that the file's records lead to system_id ("GM", year code, the four
+// characters a record names): template_vin (17 characters) with the engine and
+// model-year characters of such a record. The template's own engine comes
+// first, then a single record before a place in a choice list.
+SystemVin vin_selecting(std::span<const u8> file, std::string_view system_id,
+                        std::string_view template_vin);
 
 }  // namespace korvex

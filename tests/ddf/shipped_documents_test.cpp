@@ -111,18 +111,20 @@ std::string stream_of(const std::string& id) {
     return stream_name(first.substr(at + 13));
 }
 
-TEST(ShippedDocuments, EveryIndexPairOffersEveryEngineOrNone) {
-    const fs::path docs = documents();
-    if (docs.empty()) GTEST_SKIP() << "no shared/reference/datastreams beside the tree";
+struct IndexPair {
+    std::set<std::string> streams, displacements;
+    std::map<std::string, std::set<std::string>> streams_of;  // displacement -> streams
+};
+using PairKey = std::pair<char, char>;  // model year, VIN engine character
+
+// Every year and engine pair of the index, as the authoring tool reads it.
+std::map<PairKey, IndexPair> index_pairs(const fs::path& docs) {
     int status = 0;
     const std::string rows = run("python3 '" + (kAuthoring / "index_doc.py").string() + "' '" +
                                      (docs / "INDEX.DOC").string() + "' 2>/dev/null",
                                  status);
-    ASSERT_EQ(status, 0) << rows;
-    struct Pair {
-        std::set<std::string> streams, displacements;
-    };
-    std::map<std::pair<char, char>, Pair> pairs;
+    std::map<PairKey, IndexPair> pairs;
+    if (status != 0) return pairs;
     std::istringstream in(rows);
     for (std::string line; std::getline(in, line);) {
         std::istringstream w(line);
@@ -132,20 +134,48 @@ TEST(ShippedDocuments, EveryIndexPairOffersEveryEngineOrNone) {
             stream[0] != 'A' || year.size() != 1 || engine.size() != 1)
             continue;
         auto& p = pairs[{year[0], engine[0]}];
-        p.streams.insert(stream_name(stream.substr(1)));
+        const std::string name = stream_name(stream.substr(1));
+        p.streams.insert(name);
         p.displacements.insert(disp);
+        p.streams_of[disp].insert(name);
     }
-    ASSERT_GT(pairs.size(), 300u);
-    // The pairs listed as unresolved, with their reason, in the coverage list.
-    std::set<std::pair<char, char>> unresolved;
+    return pairs;
+}
+
+// Why each stream of the index gives no engine system ("80 baud", "transmission
+// module stream", ...), or "readable", as the authoring tool judges its document.
+std::map<std::string, std::string> stream_reasons(const fs::path& docs) {
+    int status = 0;
+    const std::string out = run("python3 '" + (kAuthoring / "vingen.py").string() + "' '" +
+                                    (docs / "INDEX.DOC").string() + "'",
+                                status);
+    std::map<std::string, std::string> why;
+    if (status != 0) return why;
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);)
+        if (l.size() > 5 && l[0] == 'A' && l[4] == ' ') why[l.substr(0, 4)] = l.substr(5);
+    return why;
+}
+
+// The pairs listed as unresolved in the coverage list, with their line of reasons.
+std::map<PairKey, std::string> coverage_unresolved() {
+    std::map<PairKey, std::string> out;
     std::istringstream cov(read_text(kSource / "data" / "vin" / "coverage.txt"));
     for (std::string l; std::getline(cov, l);)
         if (l.size() > 5 && l.rfind("  ", 0) == 0 && l[3] == ' ' && l[5] == ' ' &&
             l.find("  A", 4) != std::string::npos)
-            unresolved.insert({l[2], l[4]});
-    // Streams with a system referenced by VIN, per model year.
-    // Also with the systems that a table reaches instead of a reference record.
-    std::set<std::pair<std::string, char>> shipped_streams, reached_streams;
+            out[{l[2], l[4]}] = l.substr(7);
+    return out;
+}
+
+// Streams with a system referenced by VIN, per model year; and those with any
+// system, also one that a table reaches instead of a reference record.
+struct ShippedStreams {
+    std::set<std::pair<std::string, char>> referenced, reached;
+};
+
+ShippedStreams shipped_streams() {
+    ShippedStreams out;
     for (const auto& e : fs::directory_iterator(kSource / "data" / "systems")) {
         const std::string id = e.path().stem().string();
         if (id.size() != 7 || id.rfind("GMADRM", 0) == 0) continue;
@@ -153,18 +183,51 @@ TEST(ShippedDocuments, EveryIndexPairOffersEveryEngineOrNone) {
             read_text(e.path()).find("not referenced by VIN") != std::string::npos;
         for (char y : std::string("BCDEFGHJKLMNPRST")) {
             if (year_code_for(y) != id[2]) continue;
-            reached_streams.insert({stream_of(id), y});
-            if (!by_table) shipped_streams.insert({stream_of(id), y});
+            out.reached.insert({stream_of(id), y});
+            if (!by_table) out.referenced.insert({stream_of(id), y});
         }
     }
+    return out;
+}
+
+struct Offer {
+    std::string stream, displacement;
+};
+
+// The systems a resolved pair offers, each with the displacement it shows.
+std::vector<Offer> offers(const ReferenceMatch& m, char year) {
+    std::vector<Offer> out;
+    for (int i = 0; i < m.ref_count; ++i) {
+        const auto& r = m.ref_records[static_cast<std::size_t>(i)];
+        const std::size_t code = m.ref_count == 1 ? 0 : 4, digits = m.ref_count == 1 ? 5 : 9;
+        const u8 n = displacement_entry_number(static_cast<char>(r[digits]),
+                                               static_cast<char>(r[digits + 1]));
+        out.push_back({stream_of(std::string("GM") + year_code_for(year) +
+                                 std::string(r.begin() + code, r.begin() + code + 4)),
+                       std::string(profile_text(kDisplacementTexts, displacement_offset_for(n)))});
+    }
+    return out;
+}
+
+ReferenceMatch shipped_reference(char year, char engine) {
+    return parse_vin_reference(read_bytes(kTools / reference_file_name(year)), year, engine);
+}
+
+TEST(ShippedDocuments, EveryIndexPairOffersEveryEngineOrNone) {
+    const fs::path docs = documents();
+    if (docs.empty()) GTEST_SKIP() << "no shared/reference/datastreams beside the tree";
+    const auto pairs = index_pairs(docs);
+    ASSERT_GT(pairs.size(), 300u);
+    const auto unresolved = coverage_unresolved();
+    const ShippedStreams shipped = shipped_streams();
     // A stream that ships for one model year ships for every year the index
     // gives it, so each of its pairs can offer it.
     std::set<std::string> streams_shipped;
-    for (const auto& [s, y] : shipped_streams) streams_shipped.insert(s);
+    for (const auto& [s, y] : shipped.referenced) streams_shipped.insert(s);
     for (const auto& [key, p] : pairs) {
         for (const auto& s : p.streams) {
             if (streams_shipped.count(s)) {
-                EXPECT_TRUE(reached_streams.count({s, key.first}))
+                EXPECT_TRUE(shipped.reached.count({s, key.first}))
                     << s << " ships, but not for model year " << key.first;
             }
         }
@@ -173,11 +236,10 @@ TEST(ShippedDocuments, EveryIndexPairOffersEveryEngineOrNone) {
     for (const auto& [key, p] : pairs) {
         const auto [year, engine] = key;
         SCOPED_TRACE(std::string("pair ") + year + " " + engine);
-        const ReferenceMatch m =
-            parse_vin_reference(read_bytes(kTools / reference_file_name(year)), year, engine);
+        const ReferenceMatch m = shipped_reference(year, engine);
         bool all_shipped = true;
         for (const auto& s : p.streams)
-            all_shipped = all_shipped && shipped_streams.count({s, year});
+            all_shipped = all_shipped && shipped.referenced.count({s, year});
         if (!m.outcome.ok()) {
             EXPECT_TRUE(unresolved.count(key)) << "not resolved and not listed in coverage.txt";
             // Every stream of the pair ships: every engine can be offered.
@@ -187,24 +249,113 @@ TEST(ShippedDocuments, EveryIndexPairOffersEveryEngineOrNone) {
         EXPECT_FALSE(unresolved.count(key)) << "listed as unresolved but resolves";
         ++offered;
         std::set<std::string> streams, shown;
-        for (int i = 0; i < m.ref_count; ++i) {
-            const auto& r = m.ref_records[static_cast<std::size_t>(i)];
-            const std::size_t code = m.ref_count == 1 ? 0 : 4, digits = m.ref_count == 1 ? 5 : 9;
-            streams.insert(stream_of(std::string("GM") + year_code_for(year) +
-                                     std::string(r.begin() + code, r.begin() + code + 4)));
-            const u8 n = displacement_entry_number(static_cast<char>(r[digits]),
-                                                   static_cast<char>(r[digits + 1]));
-            shown.insert(std::string(profile_text(kDisplacementTexts, displacement_offset_for(n))));
+        const auto list = offers(m, year);
+        for (const auto& o : list) {
+            streams.insert(o.stream);
+            shown.insert(o.displacement);
         }
         for (const auto& d : p.displacements) EXPECT_TRUE(shown.count(d)) << d << " L not offered";
         // A stream of the pair whose system ships for the year is offered (or the
         // list is full).
         for (const auto& s : p.streams)
-            if (m.ref_count < 4 && shipped_streams.count({s, year})) {
+            if (list.size() < 4 && shipped.referenced.count({s, year})) {
                 EXPECT_TRUE(streams.count(s)) << s << " is shipped but its system is not offered";
             }
     }
     EXPECT_GT(offered, 200);
+}
+
+// Why a stream may be left without a system: the program cannot read its
+// document, or it describes another module than the engine computer.
+bool may_stay_unshipped(const std::string& why) {
+    static const std::set<std::string> kRates = {"80 baud", "diesel rate", "no document",
+                                                 "document deleted"};
+    const std::string module = "module stream";
+    return kRates.count(why) ||
+           (why.size() > module.size() &&
+            why.compare(why.size() - module.size(), module.size(), module) == 0) ||
+           why.rfind("cannot be read by the program because ", 0) == 0;
+}
+
+// The goal of the data: every engine with a readable engine stream reaches a
+// system of that stream; a pair is left out only where one of its engines has
+// none, and the coverage list says why for each of its streams.
+TEST(ShippedDocuments, EveryEngineWithAReadableEngineStreamReachesASystemOfIt) {
+    const fs::path docs = documents();
+    if (docs.empty()) GTEST_SKIP() << "no shared/reference/datastreams beside the tree";
+    const auto pairs = index_pairs(docs);
+    ASSERT_GT(pairs.size(), 300u);
+    const auto why = stream_reasons(docs);
+    ASSERT_GT(why.size(), 150u);
+    const auto unresolved = coverage_unresolved();
+    const ShippedStreams shipped = shipped_streams();
+    const auto reason = [&why](const std::string& s) {
+        const auto it = why.find(s);
+        return it == why.end() ? std::string("(not judged)") : it->second;
+    };
+    // The tool's judgement of the module streams the index lists beside engines.
+    const struct {
+        const char* stream;
+        const char* why;
+    } kModules[] = {
+        {"A150", "transmission module stream"},    {"A159", "transmission module stream"},
+        {"A196", "transmission module stream"},    {"A220", "transmission module stream"},
+        {"A226", "transmission module stream"},    {"A268", "transmission module stream"},
+        {"A239", "central control module stream"}, {"A297", "central control module stream"},
+    };
+    for (const auto& m : kModules) EXPECT_EQ(reason(m.stream), m.why) << m.stream;
+    for (const auto& [key, p] : pairs) {
+        const auto [year, engine] = key;
+        SCOPED_TRACE(std::string("pair ") + year + " " + engine);
+        bool every_engine_readable = true;
+        for (const auto& [disp, streams] : p.streams_of) {
+            bool readable = false;
+            for (const auto& s : streams) readable = readable || reason(s) == "readable";
+            every_engine_readable = every_engine_readable && readable;
+        }
+        const ReferenceMatch m = shipped_reference(year, engine);
+        if (every_engine_readable) {
+            EXPECT_TRUE(m.outcome.ok()) << "every engine has a readable engine stream, yet the "
+                                           "pair does not resolve";
+            if (!m.outcome.ok()) continue;
+            const auto list = offers(m, year);
+            for (const auto& [disp, streams] : p.streams_of) {
+                bool reached = false;
+                for (const auto& o : list)
+                    reached = reached || (o.displacement == disp && streams.count(o.stream) &&
+                                          reason(o.stream) == "readable");
+                EXPECT_TRUE(reached) << disp << " L is offered through none of its engine streams";
+            }
+            continue;
+        }
+        EXPECT_FALSE(m.outcome.ok()) << "an engine has no readable engine stream, yet it resolves";
+        const auto listed = unresolved.find(key);
+        ASSERT_NE(listed, unresolved.end()) << "not resolved and not listed in coverage.txt";
+        const std::string& line = listed->second;
+        EXPECT_EQ(line.find("readable, not shipped"), std::string::npos) << line;
+        for (const auto& s : p.streams) {
+            const std::string r = reason(s);
+            if (r == "readable") {
+                EXPECT_TRUE(shipped.referenced.count({s, year}))
+                    << s << " is a readable engine stream, yet it is not shipped";
+                continue;
+            }
+            EXPECT_TRUE(may_stay_unshipped(r)) << s << ": " << r;
+            EXPECT_NE(line.find(s + " " + r), std::string::npos) << s << " " << r << ": " << line;
+        }
+        // An engine that only module streams describe is named with that reason.
+        for (const auto& [disp, streams] : p.streams_of) {
+            bool modules_only = true;
+            for (const auto& s : streams) {
+                const std::string r = reason(s);
+                modules_only = modules_only && r.size() > 13 &&
+                               r.compare(r.size() - 13, 13, "module stream") == 0;
+            }
+            if (modules_only) {
+                EXPECT_NE(line.find(disp + ": only "), std::string::npos) << disp << ": " << line;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 # The built program headless: keys from a script, dumps to a file, the exit
 # status of a normal end (0), of a script that runs out (3) and of a bad
 # script (2, with the line named); the capture memory option; the machine
-# below a script.
+# below a script; the simulated vehicles' VINs of the help.
 # Usage: headless_run.sh KORVEX_BINARY SHIPPED_GM_TOOLS FIXTURE_GM_TOOLS
 set -euo pipefail
 korvex=$1 shipped=$2 fixture=$3
@@ -73,6 +73,18 @@ rc=0; err=$("$korvex" --headless --keys main.txt 2>&1) || rc=$?
 rc=0; err=$("$korvex" --headless --keys main.txt --parport LPT2="$work/no-such-port" 2>&1) || rc=$?
 [ "$rc" = 0 ] || fail "exit status $rc through the main menu with --parport"
 echo "$err" | grep -q "LPT2 (378h): $work/no-such-port" || fail "--parport did not run on this PC: $err"
+
+# The help's VINs come from the reference files of the start directory: the
+# demo vehicle's selects an engine choice; without those files it cannot tell.
+if [ -f "$shipped/GMDFLT.DAT" ]; then
+  a001=$("$korvex" --help | grep "^  a001  ")
+  [[ "$a001" == *"  VIN 1G2NE27R1GC100001 (one engine of its choice)" ]] || fail "--help: $a001"
+  "$korvex" --help | grep -q "^  set4  .*  no VIN selects its system$" || fail "--help: set4 has a VIN"
+  mkdir refs && mv GM_TOOLS/GMVN?.REF refs/
+  a001=$("$korvex" --help | grep "^  a001  ")
+  [[ "$a001" == *"  no reference files here to find its VIN" ]] || fail "--help without reference files: $a001"
+  mv refs/* GM_TOOLS/
+fi
 
 "$korvex" --version | grep -qx "KORVEX Plus 2.85" || fail "--version"
 echo "PASS"

@@ -266,16 +266,21 @@ TEST(HelpVins, SelectASystemOfTheVehiclesMessageSet) {
                         {"a112", 13}, {"a126", 16}, {"a125", 7}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.vehicle);
-        std::string vin = vehicles::simulated_vehicle_vin(row.vehicle);
-        ASSERT_EQ(vin.size(), 17u) << "a single reference record";
+        const auto help = shipped_help_vin(row.vehicle);
+        if (!help) GTEST_SKIP() << "no shipped GM_TOOLS in this build";
+        ASSERT_EQ(help->vin.size(), 17u) << "the help gives no VIN";
+        ASSERT_FALSE(help->choice) << "a single reference record";
+        std::string vin = help->vin;
         for (char& c : vin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         ProgramRun run;
-        if (!run.put_shipped_tools()) GTEST_SKIP() << "no shipped GM_TOOLS in this build";
+        ASSERT_TRUE(run.put_shipped_tools());
         const auto r =
             run.run("key Enter\nkey 2\ntype " + vin + "\nkey Enter\nkey y\nkey e\nkey 3\n");
         EXPECT_EQ(r.exit_code, 0) << r.text();
         EXPECT_EQ(run.state().link_type, 5);
         EXPECT_EQ(run.state().message_set, row.message_set);
+        EXPECT_EQ(std::string(run.state().system_id.data()),
+                  vehicles::simulated_vehicle_system(row.vehicle));
     }
 }
 

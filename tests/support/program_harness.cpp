@@ -12,6 +12,7 @@
 #include "platform/headless/screen_text.h"
 #include "platform/headless/script_keyboard.h"
 #include "platform/headless/speaker_watch.h"
+#include "vehicles/simulated_pc.h"
 
 namespace fs = std::filesystem;
 
@@ -242,6 +243,20 @@ ProgramResult ProgramRun::run_entry(const Entry& entry, std::string_view key_scr
         if (it == before.end() || it->second != bytes) result.files_written[path] = bytes;
     }
     return result;
+}
+
+std::optional<SystemVin> shipped_help_vin(const std::string& vehicle) {
+    const char* env = std::getenv("KORVEX_BINARY_DIR");
+    const fs::path tools = fs::path(env ? env : KORVEX_BINARY_DIR) / "GM_TOOLS";
+    if (!fs::is_directory(tools)) return std::nullopt;
+    for (const char* name : {"GMVN1.REF", "GMVN2.REF"}) {
+        const std::string bytes = read_bytes(tools / name);
+        const SystemVin v = vin_selecting(std::vector<u8>(bytes.begin(), bytes.end()),
+                                          vehicles::simulated_vehicle_system(vehicle),
+                                          vehicles::simulated_vehicle_vin(vehicle));
+        if (!v.vin.empty()) return v;
+    }
+    return SystemVin{};
 }
 
 }  // namespace korvex::test

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/posix/posix_dos.h"
 #include "platform/sim/virtual_pc.h"
 #include "state/program_state.h"
+#include "vehicle/reference_file.h"
 
 namespace korvex::test {
 
@@ -126,5 +128,9 @@ class ProgramRun {
     KeyHook key_hook_;
     KeyboardWrap keyboard_wrap_;
 };
+
+// The VIN the help gives for a simulated vehicle, from the reference files of
+// the build's shipped GM_TOOLS; nullopt when the build has none.
+std::optional<SystemVin> shipped_help_vin(const std::string& vehicle);
 
 }  // namespace korvex::test

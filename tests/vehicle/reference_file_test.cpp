@@ -117,5 +117,47 @@ TEST(ReferenceFile, FourChoiceRecordsFitTheTable) {
     EXPECT_EQ(record_text(m, 3, 11), "m4  PFI4 01");
 }
 
+// The VIN the help gives: the template's engine and model year where a record
+// of the system's year names it, else another engine, a single record first.
+TEST(ReferenceFile, VinSelectingASystem) {
+    const auto file = test::bytes_from_annotated(R"("GMVINREF"
+        40 "N" "5" "m" "1" "  " "PFI4" " " "12"
+        40 "N" "5" "m" "2" "  " "PFI5" " " "12"
+        40 "N" "7" "PFI5" " " "13"
+        40 "N" "8" "m" "1" "  " "TBI1" " " "04"
+        40 "N" "8" "m" "2" "  " "TBI2" " " "04"
+        40 "P" "5" "PFI4" " " "12"
+        "*")");
+    struct Row {
+        const char* what;
+        const char* system;
+        const char* template_vin;
+        const char* vin;
+        bool choice;
+    };
+    const Row rows[] = {
+        {"the template's own engine, in a list", "GMCPFI4", "1G1LT5450N1100001",
+         "1G1LT5450N1100001", true},
+        {"the template's engine before a single record elsewhere", "GMCPFI5", "1G1LT5450N1100001",
+         "1G1LT5450N1100001", true},
+        {"a single record of another engine", "GMCPFI5", "1G1LT5480N1100001", "1G1LT5470N1100001",
+         false},
+        {"the model year from the identifier", "GMCPFI4", "1G1LT5450L1100001", "1G1LT5450N1100001",
+         true},
+        {"another year's record", "GMDPFI4", "1G1LT5450N1100001", "1G1LT5450P1100001", false},
+        {"a list of another engine", "GMCTBI2", "1G1LT5450N1100001", "1G1LT5480N1100001", true},
+        {"no record names it", "GMCPFI9", "1G1LT5450N1100001", "", false},
+        {"no record of its year", "GMBPFI4", "1G1LT5450N1100001", "", false},
+        {"not a system identifier", "GMCPFI", "1G1LT5450N1100001", "", false},
+        {"no template", "GMCPFI4", "", "", false},
+    };
+    for (const Row& r : rows) {
+        const SystemVin v = vin_selecting(file, r.system, r.template_vin);
+        EXPECT_EQ(v.vin, r.vin) << r.what;
+        EXPECT_EQ(v.choice, r.choice) << r.what;
+    }
+    EXPECT_EQ(vin_selecting({}, "GMCPFI4", "1G1LT5450N1100001").vin, "") << "an empty file";
+}
+
 }  // namespace
 }  // namespace korvex

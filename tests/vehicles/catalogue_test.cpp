@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "reference_tester.h"
+#include "support/program_harness.h"
 
 namespace korvex::test {
 namespace {
@@ -22,6 +24,29 @@ TEST(Catalogue, NamesAreTheStreamNamesInLowerCaseWithTheDemoVehicleFirst) {
     EXPECT_NE(vehicles::make_simulated_pc("A143"), nullptr) << "names in any case";
     EXPECT_EQ(vehicles::make_simulated_pc("a999"), nullptr);
     EXPECT_EQ(vehicles::make_simulated_pc(""), nullptr);
+}
+
+// The help's VIN is made from the car's own VIN by the shipped reference files:
+// a vehicle whose system a record names gets the car's engine and model year
+// back (the catalogue and the data agree), one without a system gets none.
+TEST(Catalogue, TheHelpsVinIsTheCarsOwnWhereTheReferenceFilesSelectItsSystem) {
+    int with_vin = 0;
+    for (const auto& n : vehicles::simulated_vehicle_names()) {
+        SCOPED_TRACE(n);
+        const auto help = shipped_help_vin(n);
+        if (!help) GTEST_SKIP() << "no shipped GM_TOOLS in this build";
+        const std::string system = vehicles::simulated_vehicle_system(n);
+        EXPECT_EQ(system.empty(), vehicles::simulated_vehicle_vin(n).empty());
+        if (!system.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(std::string(KORVEX_SOURCE_DIR) + "/data/systems/" +
+                                                system + ".sys"))
+                << system;
+        }
+        if (help->vin.empty()) continue;
+        ++with_vin;
+        EXPECT_EQ(help->vin, vehicles::simulated_vehicle_vin(n));
+    }
+    EXPECT_GE(with_vin, 13);
 }
 
 TEST(Catalogue, BenchesWithoutATalkingVehicle) {

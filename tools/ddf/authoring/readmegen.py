@@ -37,7 +37,9 @@ refs = sum(1 for w in (1, 2) for l in open(os.path.join(data, 'vin', 'GMVN%d.ref
 out = [MARK, '', '## Streams shipped', '',
        '%d streams, %d systems (plus the air-bag module record GMADRM1).' % (len(streams), systems), ''] + rows
 out += ['', '## VIN coverage', '', 'From the stream index (INDEX.DOC); %d reference records in GMVN1.REF and GMVN2.REF.' % refs, '', '```'] + cov[:4] + ['```', '',
-        'The pairs that resolve to no system are listed in vin/coverage.txt with their streams.']
+        'The pairs that resolve to no system are listed in vin/coverage.txt with the reason per',
+        'stream; so are the readable engine streams not shipped whose pairs resolve through another',
+        'stream of the same engine.']
 values = subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'valuegen.py'), data],
                         capture_output=True, text=True, check=True).stdout
 import tempfile

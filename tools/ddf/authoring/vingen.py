@@ -1,5 +1,7 @@
 """Writes data/vin/GMVN1.ref and GMVN2.ref from the stream index and the systems
-shipped, and data/vin/coverage.txt (which year and engine pairs resolve)."""
+shipped, and data/vin/coverage.txt (which year and engine pairs resolve); sysgen.py
+calls write(). Run by itself (vingen.py [INDEX.DOC]) it prints each stream of the
+index with the reason it gives no engine system, or "readable"."""
 import os, re
 import index_doc
 
@@ -17,6 +19,14 @@ def disp_entry(disp, line):
     if disp == '4.1' and ('L6' in line or 'LE3' in line): return 20
     return DISP.get(disp)
 
+def read_file(path):
+    with open(path) as f: return f.read()
+
+
+def write_file(path, text):
+    with open(path, 'w') as f: f.write(text)
+
+
 YEAR_OF_CODE = dict(zip('123456789ABCDFGH', 'BCDEFGHJKLMNPRST'))
 
 def shipped_systems(data):
@@ -27,44 +37,128 @@ def shipped_systems(data):
     out = []
     for f in sorted(os.listdir(os.path.join(data, 'systems'))):
         if not f.endswith('.sys') or f.startswith('GMADRM'): continue
-        text = open(os.path.join(data, 'systems', f)).read()
+        text = read_file(os.path.join(data, 'systems', f))
         m = re.match(r'# DATA STREAM A(\d+)', text)
         if not m: continue
         ident = f[:-4]
         out.append(dict(id=ident, stream='A%03d' % int(m.group(1)), year=YEAR_OF_CODE[ident[2]],
-                        ref='not referenced by VIN' not in text))
+                        ref='not referenced by VIN' not in text, copy=is_copy(text)))
     return out
 
 DOCS = os.path.dirname(INDEX)
 
+# The usage heading of a document that describes another module than the engine
+# computer ("TCM USAGE:"): such a stream gives no engine a system, whatever its
+# rate, so a pair never waits for it and never resolves through it.
+MODULE_HEADINGS = {
+    'TCM': 'transmission module stream',
+    'CCM': 'central control module stream',
+    'IPC': 'instrument panel module stream',
+    'BCM': 'body control module stream',
+    'HVAC': 'climate control module stream',
+    'DIC': 'driver information module stream',
+    'ABS/ASR': 'brake and traction module stream',
+}
 
-def readability(stream):
-    """Why a stream's document cannot be read by the program, or None when it can
-    (160 or 8192 baud)."""
+# Engine streams of a readable rate that the program still cannot read, and why.
+# A stream enters here only with its reason, once a look at its document shows it.
+UNREADABLE = {
+    'A309': 'its document holds no data (a note that the data of the 1995 OBD-II truck '
+            'were not released)',
+}
+
+
+def document_text(stream):
+    """The stream's document, upper case, or None where the index names no file."""
     p = os.path.join(DOCS, stream + '.DS')
-    if not os.path.exists(p): return 'no document'
-    text = open(p, 'rb').read().decode('cp437').upper()
-    if 'DELETED' in text[:2000] and len(text) < 4000: return 'document deleted'
+    if not os.path.exists(p): return None
+    return open(p, 'rb').read().decode('cp437').upper()
+
+
+def module_kind(text):
+    """The kind of module stream a document's usage heading names, or None for an
+    engine stream ("ENGINE USAGE:", "PCME USAGE:", a heading without a module)."""
+    m = re.search(r'^[ \t*]*([A-Z/]+(?:[ \t]+[A-Z/]+)*)[ \t]+USAGES?[ \t]*:', text[:4000], re.M)
+    if not m: return None
+    return next((MODULE_HEADINGS[w] for w in m.group(1).split() if w in MODULE_HEADINGS), None)
+
+
+def readability(stream, text=None):
+    """Why a stream gives the program no engine system, or None for an engine
+    stream the program can read (160 or 8192 baud). text: the document, upper
+    case, in place of the file (for tests)."""
+    if text is None: text = document_text(stream)
+    if text is None: return 'no document'
+    head = text[:2000]
+    if ('DELETED' in head and len(text) < 4000) or re.search(r'\*\s*DELETE\s*\*', head) or \
+            'DATA STREAM NOT VALID' in head:
+        return 'document deleted'
+    if stream in UNREADABLE: return 'cannot be read by the program because ' + UNREADABLE[stream]
+    kind = module_kind(text)
+    if kind: return kind
     rate = re.search(r'BAUD RATE\s*:?\s*([^\n]*)', text)
-    rate = rate.group(1) if rate else ''
-    if '8192' in rate or '160' in rate: return None
+    if rate:
+        rate = rate.group(1)
+        if '8192' in rate or '160' in rate: return None
+    elif re.search(r'\b(160|8192)\s+BAUD\b', text):
+        # No rate heading: the moding section gives it ("... at 160 baud ...").
+        return None
+    rate = rate or ''
     if re.match(r'\s*80\b', rate): return '80 baud'
     if 'DIESEL' in text[:3000]: return 'diesel rate'
     return 'not a 160 or 8192 baud stream (%s)' % (rate.strip()[:30] or 'no rate given')
 
 
+def is_module(reason):
+    return reason in MODULE_HEADINGS.values()
+
+
+def module_only(lines, lacking, why_of):
+    """For each engine (displacement entry) in lacking that only module streams
+    describe, "6.5: only a transmission module stream". lines: the pair's
+    (stream, displacement, maker, index line) rows."""
+    out = []
+    for entry in lacking:
+        mine = [(st, d) for st, d, _, l in lines if disp_entry(d, l) == entry]
+        kinds = sorted({why_of[st] or 'readable' for st, _ in mine})
+        if mine and all(is_module(k) for k in kinds):
+            out.append('%s: only %s' % (mine[0][1], 'a ' + kinds[0] if len(kinds) == 1
+                                        else 'module streams (%s)' % ', '.join(kinds)))
+    return out
+
+
 COPY_MARK = '# Copy of %s: the index gives stream %s for model year %s too.'
+
+
+def head_length(text):
+    """Characters of the comment lines that open a system file (its head)."""
+    n = 0
+    for line in text.splitlines(keepends=True):
+        if not line.startswith('#'): break
+        n += len(line)
+    return n
+
+
+def is_copy(text):
+    """A system file that year_copies wrote: its head ends with the copy mark."""
+    return any(l.startswith('# Copy of ') for l in text[:head_length(text)].splitlines())
 
 
 def year_copies(data, systems, rows):
     """Writes a copy of a shipped system for each model year the index gives its
     stream where no system of that stream and year ships; returns the copies.
-    Copies made by an earlier run are rewritten from their source."""
+    Copies made by an earlier run are removed first and written again from their
+    sources, so that a copy follows its source, a system written since for that
+    year replaces its copy, and a copy is never the source of another. The mark
+    closes the copy's head: the first line keeps naming the stream, and a copy
+    edited by hand is kept only once its mark is taken out."""
     sysdir = os.path.join(data, 'systems')
+    removed = set()
     for f in os.listdir(sysdir):
-        if f.endswith('.sys') and open(os.path.join(sysdir, f)).readline().startswith('# Copy of '):
+        if f.endswith('.sys') and is_copy(read_file(os.path.join(sysdir, f))):
             os.remove(os.path.join(sysdir, f))
-    systems = [s for s in systems if not s.get('copy')]
+            removed.add(f[:-4])
+    systems = [s for s in systems if not s.get('copy') and s['id'] not in removed]
     have = {(s['stream'], s['year']) for s in systems}
     ids = {s['id'] for s in systems}
     order = 'BCDEFGHJKLMNPRST'
@@ -73,16 +167,17 @@ def year_copies(data, systems, rows):
         if (stream, year) in have or readability(stream): continue
         sources = [s for s in systems if s['stream'] == stream and s['ref']]
         if not sources: continue
-        src = min(sources, key=lambda s: abs(order.index(s['year']) - order.index(year)))
+        # The nearest year; of two as near, the earlier.
+        src = min(sources, key=lambda s: (abs(order.index(s['year']) - order.index(year)), order.index(s['year'])))
         ident = 'GM' + YEAR_CODE[year] + src['id'][3:]
         if ident in ids: continue
-        text = open(os.path.join(sysdir, src['id'] + '.sys')).read()
+        text = read_file(os.path.join(sysdir, src['id'] + '.sys'))
         text = re.sub(r'^system \w+$', 'system ' + ident, text, count=1, flags=re.M)
-        head_end = text.index('\nsystem ')
-        text = text[:head_end] + '\n' + COPY_MARK % (src['id'], stream, year) + text[head_end:]
-        open(os.path.join(sysdir, ident + '.sys'), 'w').write(text)
+        head_end = head_length(text)
+        text = text[:head_end] + COPY_MARK % (src['id'], stream, year) + '\n' + text[head_end:]
+        write_file(os.path.join(sysdir, ident + '.sys'), text)
         ids.add(ident); have.add((stream, year))
-        made.append(dict(id=ident, stream=stream, year=year, ref=True))
+        made.append(dict(id=ident, stream=stream, year=year, ref=True, copy=True))
     return made
 
 
@@ -95,6 +190,7 @@ def write(systems, data):
     systems = shipped_systems(data)
     by_stream_year = {(s['stream'], s['year']): s for s in systems if s['ref']}
     shipped_pairs = {(s['stream'], s['year']) for s in systems}
+    why_of = {st: readability(st) for st in {r[0] for r in rows}}
     pairs = {}
     for stream, year, engine, disp, maker, line in rows:
         pairs.setdefault((year, engine), []).append((stream, disp, maker, line))
@@ -107,7 +203,8 @@ def write(systems, data):
         for stream, disp, maker, line in pairs[(year, engine)]:
             s = by_stream_year.get((stream, year))
             entry = disp_entry(disp, line)
-            if not s: continue
+            # A module's system, should one ship, is no engine's.
+            if not s or is_module(why_of[stream]): continue
             key = (s['id'][3:], entry, maker, stream)
             if all(c[:2] != key[:2] for c in cands): cands.append(key)
         candidates[(year, engine)] = cands
@@ -138,21 +235,26 @@ def write(systems, data):
     refs = {1: [], 2: []}
     resolved = partial = 0
     missing = []
+    passed_over = {}   # readable engine stream not shipped -> the resolved pairs it belongs to
     for (year, engine) in keys:
         cands = candidates[(year, engine)]
         streams = sorted(set(p[0] for p in pairs[(year, engine)]))
-        shipped = sorted(set(p[0] for p in pairs[(year, engine)] if (p[0], year) in shipped_pairs))
+        engine_streams = [st for st in streams if not why_of[st]]
+        shipped = [st for st in engine_streams if (st, year) in shipped_pairs]
         offered = {c[1] for c in cands}
         lacking = [e for e in needed[(year, engine)] if e not in offered]
         if not cands or lacking:
             # Another engine alone would send the technician to the wrong ECM.
             why = []
             for st in streams:
-                r = readability(st)
+                r = why_of[st]
                 why.append('%s %s' % (st, r or ('shipped' if (st, year) in shipped_pairs else 'readable, not shipped')))
+            why += module_only(pairs[(year, engine)], lacking, why_of)
             missing.append((year, engine, why)); continue
-        if len(shipped) == len(streams): resolved += 1
+        if len(shipped) == len(engine_streams): resolved += 1
         else: partial += 1
+        for st in engine_streams:
+            if st not in shipped: passed_over.setdefault(st, []).append('%s %s' % (year, engine))
         which = 2 if year >= 'R' else 1
         if len(cands) == 1:
             refs[which].append('single %s %s %s %02d' % (year, engine, cands[0][0], cands[0][1]))
@@ -168,14 +270,30 @@ def write(systems, data):
     total = len(pairs)
     with open(os.path.join(data, 'vin', 'coverage.txt'), 'w') as f:
         f.write('year and engine pairs in the index: %d\n' % total)
-        f.write('resolved, every stream of the pair shipped: %d\n' % resolved)
-        f.write('resolved, some streams of the pair not shipped: %d\n' % partial)
+        f.write('resolved, every engine stream of the pair shipped: %d\n' % resolved)
+        f.write('resolved, some engine streams of the pair not shipped: %d\n' % partial)
         f.write('not resolved: %d\n' % len(missing))
         f.write('\nNot resolved (CANNOT LOCATE PROPER MODEL): every engine the index gives for\n'
-                'the pair must be offered, so a pair with an engine whose stream is not shipped\n'
-                'gets no record. Per stream of the pair, why:\n')
+                'the pair must be offered, so a pair with an engine that no shipped engine\n'
+                'stream describes gets no record. A module stream (transmission, central\n'
+                'control, instrument panel) gives no engine a system. Per stream of the pair,\n'
+                'why, then the engines that only module streams describe:\n')
         for y, e, why in missing: f.write('  %s %s  %s\n' % (y, e, '; '.join(why)))
+        f.write('\nReadable engine streams not shipped, in pairs that resolve through another\n'
+                'stream of the same engine:\n')
+        for st in sorted(passed_over): f.write('  %s  %s\n' % (st, ', '.join(passed_over[st])))
         f.write('\nChoice lists cut to four systems (the systems left out):\n')
         for (y, e), cs in sorted(dropped.items(), key=lambda kv: (order.index(kv[0][0]), kv[0][1])):
             f.write('  %s %s  %s\n' % (y, e, ' '.join('GM%s%s (%s)' % (YEAR_CODE[y], c[0], c[3]) for c in cs)))
     print('vin pairs: %d of %d resolve (%d fully)' % (resolved + partial, total, resolved))
+
+
+if __name__ == '__main__':
+    # The streams of the index, one a line, with why each gives no engine system:
+    # "A196 transmission module stream", "A100 readable".
+    import sys
+    if len(sys.argv) > 1:
+        INDEX = sys.argv[1]
+        DOCS = os.path.dirname(INDEX)
+    rows, _ = index_doc.parse(INDEX)
+    for st in sorted({r[0] for r in rows}): print(st, readability(st) or 'readable')
