@@ -49,6 +49,9 @@ const Entry kVehicles[] = {
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a258(seed); }},
     {"a274", "DATA STREAM A274: 1994-95 LT1, 8192 baud, silenced bus master",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a274(seed); }},
+    {"a223", "DATA STREAM A223: 1994-95 LT1 Y car, 8192 baud, central control module silenced",
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a223(seed); },
+     "1G1YY22P0S5100001*"},  // GMGS223, the second engine of its choice list
     {"a125", "DATA STREAM A125: air-bag module alone, 8192 baud",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a125(seed); },
      "1G1WL54T0N1100001"},
