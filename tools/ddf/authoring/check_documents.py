@@ -7,8 +7,9 @@
   1987-89 mid-function ECMs: "10K 63 BYTES") is read through the stream whose
   identifier the system's head names ("no message identifier; the identifier is
   A097's"): that document's Mode 1 message is taken when its list has the same
-  number of words and the same code number at every word and bit where both lists
-  give one; otherwise the system is reported;
+  number of words, the same code number at every word and bit where both lists
+  give one, and nine words in ten describe the same quantity (share a word of
+  their descriptions); otherwise the system is reported;
 - codes: the number of every trouble-code bit's text against the code number the
   document gives for that word and bit (frame byte b is word b + 1, or word b where
   the document's Mode 1 reply carries the message number before data byte 1);
@@ -185,10 +186,18 @@ def borrowed_mode1(s, lines, docs, problems):
         problems.append('%s: no %d-word list in both documents' % (s['path'], n)); return None
     a, b = list_codes(mine[0]), list_codes(theirs[0])
     differ = sorted(k for k in set(a) & set(b) if a[k] != b[k])
-    if differ or not set(a) & set(b):
-        problems.append('%s: the lists of %s and %s are not the same (word, bit %s)'
-                        % (s['path'], s['stream'], m.group(1), differ[:3])); return None
+    # The same quantity at the same word: nine words in ten share a word of their
+    # descriptions (the code words alone are alike in most lists of the era).
+    words_of = lambda desc: set(re.findall(r'[A-Z]{4,}', ' '.join(desc[:2]).upper())) - LIST_WORDS
+    alike = sum(bool(words_of(mine[0][k]) & words_of(theirs[0][k])) for k in range(1, n + 1)
+                if k in mine[0] and k in theirs[0])
+    if differ or not set(a) & set(b) or alike < 0.9 * n:
+        problems.append('%s: the lists of %s and %s are not the same (code bits %s, %d of %d words alike)'
+                        % (s['path'], s['stream'], m.group(1), differ[:3], alike, n)); return None
     return got
+
+
+LIST_WORDS = {'WORD', 'MODE', 'FLAG', 'STATUS', 'COUNTS', 'VARIABLE'}
 
 
 def check_messages(s, lines, problems, docs=None):

@@ -204,7 +204,7 @@ def generate(ddf, data, stream):
             line_note = '8192 baud, %s, reply %s %s 01 + %d bytes' % (POLL[mset], m[2], m[3], want)
         if source != stream:
             line_note += ('. The document gives each mode\'s list length but no message identifier;'
-                          ' the identifier is %s\'s, the later document of this ECM, whose %d-word'
+                          ' the identifier is %s\'s, the later document of this ECM family, whose %d-word'
                           ' Mode 1 list has this list\'s layout (the PROM words, the code words with'
                           ' the same code numbers, the values at the same words)') % (source, want)
     else:
