@@ -81,7 +81,7 @@ ship('A274', 'SFI3', 'RS', A274, link=5, modes=4, messages=14, erasable=1, texts
 # heated-windshield or power-steering bit, word 13 no purge or malfunction bits, word 15
 # is the logged malfunction word 11 (codes 90-94), word 24 the oil temperature, word 26
 # unused and word 36 the right diagnostic oxygen sensor. The Y car's central control
-# module (F1) masters the line, not the PCM: the tester answers its presence poll
+# module (F1) masters the line, not the PCM: the tester waits for its presence poll
 # F0 56 F1, silences it with F1 56 08 (its own document gives that mode 8; A223 has
 # none) and polls the PCM F4 57 01 00: message set 4.
 A223 = [
@@ -111,7 +111,7 @@ A223 = [
 ]
 ship('A223', 'S223', 'RS', A223, link=5, modes=4, messages=4, erasable=1, texts=2, frame=60,
      note='DATA STREAM A223, 8192 baud, the Y car\'s central control module (F1) masters the\n'
-          'line: heartbeat F0 56 F1 C9 answered, silence F1 56 08 B1, poll F4 57 01 00 B4, reply\n'
+          'line: heartbeat F0 56 F1 C9 awaited, silence F1 56 08 B1, poll F4 57 01 00 B4, reply\n'
           'F4 92 01 + 60 bytes; clear codes F4 56 0A AC (message set 4). Logged codes as\n'
           'history codes, second text set.\n'
           'Left out: coolant and air temperature (.75N-40), transmission range (another bit\n'
