@@ -72,14 +72,20 @@ def set1_texts(src):
 
 def code_text(texts, number, wording=''):
     """The first-set text of this code number whose words fit the document's best."""
-    # The words of the fault, not of the code label; a word the text spells in
-    # two ("OVERVOLTAGE", "OVER VOLTAGE") still counts.
-    words = set(re.findall(r'[A-Z]{3,}', wording.upper())) - {'CODE', 'MALF', 'NOT', 'USED'}
+    # The words of the fault both give first, then a long word the text spells in
+    # two ("OVERVOLTAGE", "OVER VOLTAGE"); among texts that name the fault, one
+    # without another variant's code ("(24) or CODE 24B, ..."); then every word
+    # of the line.
+    line = set(re.findall(r'[A-Z]{3,}', wording.upper()))
+    words = line - {'CODE', 'MALF', 'NOT', 'USED'}
     best = None
     for i, n in enumerate(texts[1]):
         if not i or not n or n.lstrip('0') != str(number).lstrip('0'): continue
+        own = set(re.findall(r'[A-Z]{3,}', TEXTS[i].upper()))
         compact = re.sub(r'[^A-Z]', '', TEXTS[i].upper())
-        fit = sum(w in compact for w in words)
+        exact = len(words & own)
+        fit = (exact, sum(len(w) >= 6 and w not in own and w in compact for w in words),
+               exact > 0 and not re.search(r'\bor CODE', TEXTS[i]), len(line & own))
         if best is None or fit > best[0]: best = (fit, i)
     return best[1] if best else None
 
@@ -95,9 +101,10 @@ BITS = [
     (r'(\bTCC\b|TORQUE CONVERTER CLUTCH).*(LOCK|ENGAGE|APPLI|\bON\b)', (1, 68)), (r'ALDL MODE(?!\s*\d)', (10, 9)),
     (r'POWER STEERING|PWR STEERING|\bPSPS\b', (3, 60)), (r'CLEAR FLOOD', (3, 22)),
     (r'CANN?ISTER PURGE|\bCCP\b', (1, 21)), (r'CHECK ENGINE|SERVICE ENGINE SOON', (1, 123)),
-    (r'UP ?SHIFT LIGHT|SHIFT LIGHT', (1, 101)), (r'\bFAN\b(?!.*REQUEST)(?!.*#\s*2)', (1, 39)),
+    (r'UP ?SHIFT LIGHT|SHIFT LIGHT', (1, 101)), (r'\bFAN1?\b(?!.*REQUEST)(?!.*#\s*2)', (1, 39)),
 ]
-BIT_EXCLUDE = re.compile(r'\bOLD\b|LAST|PREVIOUS|TIMER|DELAY|COUNTER|HISTORY|MALF|CODE|NOT USED|'
+# A mode flag or a discrete line's state is not the switch or relay the field names.
+BIT_EXCLUDE = re.compile(r'\bOLD\b|LAST|PREVIOUS|TIMER|DELAY|COUNTER|HISTORY|MALF|CODE|NOT USED|MODE FLAG|DISCRETE|'
                          r'DIAG|ENABLE|DISABLE|REQUEST(ED)? BY|INHIBIT|FAIL|ERROR|FLAG FOR|\bIF\b|'
                          r'FIRST TIME|HAS BEEN|FORCE|STEP|TRANSITION|USED FOR|\bLOAD|MEANS .*OFF|RELEASE|HYST|PULSE|'
                          r'0 MEANS|BIT = 0|1\s*=\s*(IN )?DRIVE|^\d\s+\d|'
