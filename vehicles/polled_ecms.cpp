@@ -2,7 +2,8 @@
 //
 // A95, A112, A126 and A207 follow their stream documents (poll, reply
 // header, data length and the bytes the shipped definitions show: speed,
-// battery, vehicle speed, throttle, PROM identification, a few code bits).
+// battery, vehicle speed, throttle, PROM identification, a few code bits);
+// A223 is the Y car's PCM behind its central control module.
 // "set4", "set6", "set8", "set11" and "set15" have no stream document: they
 // are built from the dialogue alone, with bytes the dialogue sends and
 // compares and data of a stream whose definition fits the reply's length.
@@ -124,6 +125,21 @@ std::unique_ptr<BusModule> silent_f4(Bus8192* b, Bytes header,
 Bytes a274_reply(Bus8192* b, std::uint64_t t) {
     return a274_data(b->engine().at(t), b->engine().codes());
 }
+// A223's message 0 is A274's list but for these words.
+constexpr CodeBit kA223Codes[] = {{18, 5, 6},  {94, 14, 0}, {93, 14, 1},
+                                  {92, 14, 2}, {91, 14, 3}, {90, 14, 4}};
+Bytes a223_reply(Bus8192* b, std::uint64_t t) {
+    using namespace raw;
+    const EngineSnapshot e = b->engine().at(t);
+    Bytes d = a274_data(e, b->engine().codes());
+    std::uint8_t* f = d.data();
+    f[8] &= static_cast<std::uint8_t>(~bit(true, 3));  // no power-steering input
+    put_codes(kA223Codes, b->engine().codes().history, f);
+    f[23] = u8((e.coolant_c + 10.0 + 40.0) / 0.8);  // oil: DEGC = .8N - 40
+    f[25] = 0;                                      // not used
+    f[35] = u8(e.o2_mv / 4.44);                     // diagnostic O2 B: mV = 4.44N
+    return d;
+}
 Bytes a095_reply(Bus8192* b, std::uint64_t t) {
     return polled_data(kA095, b->engine().at(t), b->engine().codes(), kA095PromId);
 }
@@ -154,6 +170,14 @@ std::unique_ptr<Bus8192> make_set4(std::uint64_t seed) {
     auto bus = std::make_unique<Bus8192>("set4", seed);
     bus->add_module(body_computer({}));
     bus->add_module(silent_f4(bus.get(), {0xF4, 0x92, 0x01}, a274_reply));
+    return bus;
+}
+
+std::unique_ptr<Bus8192> make_a223(std::uint64_t seed) {
+    // The central control module F1 masters the line as set 4's body computer does.
+    auto bus = std::make_unique<Bus8192>("a223", seed);
+    bus->add_module(body_computer({}));
+    bus->add_module(silent_f4(bus.get(), {0xF4, 0x92, 0x01}, a223_reply));
     return bus;
 }
 

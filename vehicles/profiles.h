@@ -70,6 +70,10 @@ std::unique_ptr<Bus8192> make_a207(std::uint64_t seed);
 std::unique_ptr<Bus8192> make_a095(std::uint64_t seed);
 std::unique_ptr<Bus8192> make_a112(std::uint64_t seed);
 std::unique_ptr<Bus8192> make_a126(std::uint64_t seed);
+// DATA STREAM A223: the 1994-95 Y car's PCM (F4) behind its central control
+// module F1 (heartbeat F0 56 F1 C9, silenced by F1 56 08 B1): poll F4 57 01 00
+// B4, reply F4 92 01 and 60 bytes, A274's list with A223's own words.
+std::unique_ptr<Bus8192> make_a223(std::uint64_t seed);
 // Built from the dialogues alone (no stream document). Sets 4, 6 and 8: the
 // body computer F1 masters the line (heartbeat F0 56 F1 C9) until silenced
 // with F1 56 08 B1; behind it the ECM F4 (set 4: reply F4 92 01 with A274's

@@ -4,6 +4,7 @@
 // against the fields shipped; and every year and engine pair of the stream index
 // (read by the authoring tool) against the shipped reference files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -83,6 +84,114 @@ TEST(ShippedDocuments, TroubleCodeNumbersAgreeWithTheDocuments) {
         lines_of(read_text(kSource / "tests" / "fixtures" / "ddf" / "code_findings.txt"));
     const std::set<std::string> listed(known.begin(), known.end());
     for (const auto& f : found) EXPECT_TRUE(listed.count(f)) << f;
+}
+
+// The checker on one system source in a tree of its own.
+std::string check_one(const fs::path& docs, const std::string& file, const std::string& text,
+                      const char* checks, int& status) {
+    const fs::path root =
+        fs::temp_directory_path() / ("korvex-check-" + std::to_string(::getpid()) + "-" + file);
+    fs::remove_all(root);
+    fs::create_directories(root / "data" / "systems");
+    fs::create_directories(root / "src" / "decode");
+    fs::copy_file(kSource / "src" / "decode" / "code_texts_data.cpp",
+                  root / "src" / "decode" / "code_texts_data.cpp");
+    std::ofstream(root / "data" / "systems" / file, std::ios::binary) << text;
+    const std::string out = run("python3 '" + (kAuthoring / "check_documents.py").string() + "' '" +
+                                    root.string() + "' '" + docs.string() + "' " + checks,
+                                status);
+    fs::remove_all(root);
+    return out;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// Byte k becomes byte k - 1 and byte 0 goes: the frame without the reply's message number.
+std::string without_first_byte(const std::string& text) {
+    std::istringstream in(text);
+    std::string out;
+    bool skipping = false;
+    for (std::string l; std::getline(in, l);) {
+        int n = 0;
+        if (std::sscanf(l.c_str(), "byte %d", &n) == 1) {
+            skipping = n == 0;
+            if (!skipping) l = "byte " + std::to_string(n - 1) + l.substr(l.find(' ', 5));
+        } else if (l.rfind("frame ", 0) == 0) {
+            l = "frame " + std::to_string(std::stoi(l.substr(6)) - 1);
+        } else if (skipping && l.rfind("  bit", 0) == 0) {
+            continue;
+        }
+        if (!(skipping && l.rfind("byte 0", 0) == 0)) out += l + "\n";
+    }
+    return out;
+}
+
+// A document without an identifier borrows only the identifier of a list of its own
+// layout, and only where the head names it; a reply that carries its message number
+// puts word 1 at frame byte 1.
+TEST(ShippedDocuments, BorrowedIdentifiersAndMessageNumbersAreReadByTheirRule) {
+    const fs::path docs = documents();
+    if (docs.empty()) GTEST_SKIP() << "no shared/reference/datastreams beside the tree";
+    const std::string a27 = read_text(kSource / "data" / "systems" / "GM7T027.sys");
+    const std::string a225 = read_text(kSource / "data" / "systems" / "GMFP225.sys");
+    struct Row {
+        const char* what;
+        std::string text;
+        const char* checks;
+        const char* finding;  // "" for none
+    };
+    const Row rows[] = {
+        {"A27 with A97's identifier", a27, "messages", ""},
+        // A34 also sends 63 words with the same code words, but its values differ.
+        {"A27 with A34's identifier", replaced(a27, "is A097's", "is A034's"), "messages",
+         "are not the same"},
+        {"A27 naming no identifier", replaced(a27, "is A097's", "is not known"), "messages",
+         "no Mode 1 request"},
+        {"A225 with its message number", a225, "codes", ""},
+        {"A225 read as if word 1 were frame byte 0", without_first_byte(a225), "codes",
+         "the document gives"},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        int status = 0;
+        const std::string out =
+            check_one(docs, "case" + std::to_string(n++) + ".sys", r.text, r.checks, status);
+        if (*r.finding == 0) {
+            EXPECT_EQ(status, 0) << out;
+        } else {
+            EXPECT_NE(status, 0) << out;
+            EXPECT_NE(out.find(r.finding), std::string::npos) << out;
+        }
+    }
+}
+
+// A year copy is its source but for the system line and the copy mark, so a source
+// written again reaches every year it ships for.
+TEST(ShippedDocuments, EveryYearCopyIsItsSource) {
+    int copies = 0;
+    for (const auto& e : fs::directory_iterator(kSource / "data" / "systems")) {
+        const std::string text = read_text(e.path());
+        const auto mark = text.find("\n# Copy of ");
+        const auto body = text.find("\nsystem ");
+        if (mark == std::string::npos || body == std::string::npos || mark > body) continue;
+        ++copies;
+        const std::string source = text.substr(mark + 11, 7);
+        const std::string of = read_text(kSource / "data" / "systems" / (source + ".sys"));
+        const auto of_body = of.find("\nsystem ");
+        ASSERT_NE(of_body, std::string::npos) << source;
+        auto after_system = [](const std::string& t, std::size_t at) {
+            return t.substr(t.find('\n', at + 1));
+        };
+        EXPECT_EQ(text.substr(0, mark), of.substr(0, of_body)) << e.path().filename();
+        EXPECT_EQ(after_system(text, body), after_system(of, of_body)) << e.path().filename();
+    }
+    EXPECT_GT(copies, 0);
 }
 
 std::vector<u8> read_bytes(const fs::path& p) {

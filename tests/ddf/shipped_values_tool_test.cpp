@@ -67,6 +67,28 @@ std::map<std::string, std::string> decode(const std::string& system, const std::
     return found;
 }
 
+// Each value of the frame decoded, its text and its distance from the document's value.
+void expect_values(const Frame& f) {
+    std::vector<int> bytes(static_cast<std::size_t>(f.length), 0);
+    for (const Value& v : f.values) {
+        if (v.pair) {
+            bytes[static_cast<std::size_t>(v.byte)] = v.raw >> 8;
+            bytes[static_cast<std::size_t>(v.byte) + 1] = v.raw & 0xFF;
+        } else {
+            bytes[static_cast<std::size_t>(v.byte)] = v.raw;
+        }
+    }
+    for (const Value& v : f.values) {
+        const auto found = decode(f.system, bytes, v.name);
+        ASSERT_FALSE(found.empty()) << f.system << " shows no " << v.name;
+        for (const auto& [slot, text] : found) {
+            EXPECT_EQ(text, v.shown) << f.system << " slot " << slot << " " << v.name;
+            EXPECT_LE(std::fabs(std::stod(text) - v.document), v.error + 1e-9)
+                << f.system << " " << v.name;
+        }
+    }
+}
+
 TEST(ShippedValuesTool, NewValuesAtBothLineSpeedsWithinTheirStatedError) {
     if (!fs::exists(fs::path(KORVEX_BINARY_DIR) / "korvex-decode")) GTEST_SKIP();
     const Frame frames[] = {
@@ -106,30 +128,74 @@ TEST(ShippedValuesTool, NewValuesAtBothLineSpeedsWithinTheirStatedError) {
         // 17.8 C at 100 counts; table O has the point 100:18.
         {"GMFSFIX", 67, {{3, 100, false, "Intake Air Temperature", "18 C", 17.8, 1.2}}},
     };
-    int checked = 0;
+    std::size_t checked = 0;
     for (const Frame& f : frames) {
-        std::vector<int> bytes(static_cast<std::size_t>(f.length), 0);
-        for (const Value& v : f.values) {
-            if (v.pair) {
-                bytes[static_cast<std::size_t>(v.byte)] = v.raw >> 8;
-                bytes[static_cast<std::size_t>(v.byte) + 1] = v.raw & 0xFF;
-            } else {
-                bytes[static_cast<std::size_t>(v.byte)] = v.raw;
-            }
-        }
-        for (const Value& v : f.values) {
-            const auto found = decode(f.system, bytes, v.name);
-            ASSERT_FALSE(found.empty()) << f.system << " shows no " << v.name;
-            for (const auto& [slot, text] : found) {
-                EXPECT_EQ(text, v.shown) << f.system << " slot " << slot << " " << v.name;
-                const double number = std::stod(text);
-                EXPECT_LE(std::fabs(number - v.document), v.error + 1e-9)
-                    << f.system << " " << v.name;
-            }
-            ++checked;
-        }
+        expect_values(f);
+        checked += f.values.size();
     }
-    EXPECT_GE(checked, 8);
+    EXPECT_GE(checked, 8u);
+}
+
+// The streams shipped for the central-control-module line (A223, set 4) and for the
+// mid-function ECMs that send their list unasked (A27, A37, A55, set 1).
+TEST(ShippedValuesTool, TheYCarPcmAndTheMidFunctionEcmsWithinTheirStatedError) {
+    if (!fs::exists(fs::path(KORVEX_BINARY_DIR) / "korvex-decode")) GTEST_SKIP();
+    const Frame frames[] = {
+        // A223, 1995: word 23, DEG C = .75N - 40: 160 gives 80 C (table D point
+        // 160:80); word 25, the same: 100 gives 35 C. Word 33, mV = 4.44N: 100 gives
+        // 444 mV; code 28 shows <1000000 / 2260> = 442. Word 51, DEGREES = N: 20.
+        // Words 42-43, MSEC = N/65.536: 1000 gives 15.26 ms; code 27 shows
+        // <153000 / 1000> = 153 tenths.
+        {"GMGS223",
+         60,
+         {{22, 160, false, "Coolant Temperature", "80 C", 80, 1.25},
+          {24, 100, false, "Manifold Air Temperature", "35 C", 35, 1.25},
+          {32, 100, false, "Left Oxygen Sensor Voltage", "442 mV", 444, 4.32},
+          {50, 20, false, "Spark Advance", "20 DEG", 20, 0},
+          {41, 1000, true, "Left Injector Pulse Width", "15.3 mS", 15.259, 0.318}}},
+        // A27, 1987: word 6, DEG C = N*192/256 - 40: 160 gives 80 C. Word 15,
+        // VOLTS = N/226: 100 gives 0.4425 V; code 28 shows 442 mV. Word 30,
+        // DEG C = (N*192/256) - 40: 100 gives 35 C. Word 33, DEGREES = N*90/256:
+        // 100 gives 35.16; code 34 shows <35300 / 100> tenths = 35.3.
+        {"GM7T027",
+         63,
+         {{5, 160, false, "Coolant Temperature", "80 C", 80, 1.25},
+          {14, 100, false, "Oxygen Sensor Voltage", "442 mV", 442.478, 0.496},
+          {29, 100, false, "Manifold Air Temperature", "35 C", 35, 1.25},
+          {32, 100, false, "Spark Advance", "35.3 DEG", 35.156, 0.409}}},
+        // A55, 1989: word 30, "MANIFOLD ABSOLUTE TEMPERATURE", DEG C = (N*.75) - 40:
+        // 200 gives 110 C (point 200:110).
+        {"GM9T055", 63, {{29, 200, false, "Manifold Air Temperature", "110 C", 110, 1.25}}},
+    };
+    for (const Frame& f : frames) expect_values(f);
+}
+
+// A225's message 0: the message number, then the history words 1-10 and the current
+// words 1-10 of the diesel PCM. Byte 1 = 20h: history word 1 bit 5, code 15. Byte 11 =
+// 40h: current word 1 bit 6, code 14. Byte 15 = 20h: current word 5 bit 5, code 51.
+// Byte 18 = 80h: current word 8 bit 7, code 75. Byte 12 = 04h: current word 2 bit 2,
+// code 27 (pedal position 2), which no text of that number names: not shown.
+TEST(ShippedValuesTool, TheDieselPcmsCodesFollowTheMessageNumber) {
+    const fs::path tool = fs::path(KORVEX_BINARY_DIR) / "korvex-decode";
+    if (!fs::exists(tool)) GTEST_SKIP();
+    std::string hex(42, '0');
+    auto put = [&hex](int byte, const char* two) { hex.replace(2 * byte, 2, two); };
+    put(1, "20");
+    put(11, "40");
+    put(12, "04");
+    put(15, "20");
+    put(18, "80");
+    const auto run =
+        test::run_command(tool.string() + " --tools " +
+                          (fs::path(KORVEX_BINARY_DIR) / "GM_TOOLS").string() + " GMFP225 " + hex);
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    std::vector<std::string> codes;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("CODE\t", 0) == 0) codes.push_back(line.substr(5, line.find('\t', 13) - 5));
+    EXPECT_EQ(codes, (std::vector<std::string>{"history\t15", "current\t14", "current\t51",
+                                               "current\t75"}))
+        << run.out;
 }
 
 }  // namespace

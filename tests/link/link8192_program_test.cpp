@@ -249,6 +249,42 @@ TEST(Link8192Program, AVehicleThatStopsAnsweringIsSilencedAgainWhenItAnswers) {
     EXPECT_EQ(b.run.state().units_drawn, 0) << "link ended";
 }
 
+// A 1995 Y car (pair S P) links A223's own system through the shipped choice list:
+// set 4 answers the central control module's heartbeat, silences it and polls the PCM.
+TEST(Link8192Program, A223LinksThroughTheChoiceListOfAYCarVin) {
+    auto pc = vehicles::make_simulated_pc(vehicles::make_vehicle("a223"));
+    ProgramRun run;
+    run.use_machine(*pc);
+    if (!run.put_shipped_tools()) GTEST_SKIP() << "no shipped GM_TOOLS in this build";
+    const std::string vin = vehicles::simulated_vehicle_vin("a223");
+    ASSERT_EQ(vin, "1G1YY22P0S5100001");
+    // The second engine of the list: 6.0, 5.7 (A223), 6.5, 5.7.
+    const auto r = run.run(
+        "key Enter\nkey 2\ntype 1g1yy22p0s5100001\nkey Enter\nkey Down\nkey Enter\n"
+        "key l\nwait 4\ndump\nkey Esc\ndump\nkey e\nkey y\nkey 3\n");
+    EXPECT_EQ(r.exit_code, 0) << r.text();
+    EXPECT_EQ(std::string(run.state().system_id.data()), "GMGS223");
+    EXPECT_EQ(run.state().message_set, 4);
+    ASSERT_GE(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dumps[0][24].substr(16, 21), kLinked) << r.dump_text(0);
+    auto& bus = dynamic_cast<vehicles::Bus8192&>(*pc->vehicle());
+    std::vector<Bytes> sent;
+    bool heartbeat_first = false;
+    for (const auto& l : bus.log()) {
+        if (l.from_tester) sent.push_back(l.bytes);
+        if (sent.empty() && l.bytes == Bytes{0xF0, 0x56, 0xF1, 0xC9}) heartbeat_first = true;
+    }
+    EXPECT_TRUE(heartbeat_first) << "the module's heartbeat before the silence";
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(sent[0], (Bytes{0xF1, 0x56, 0x08, 0xB1}));
+    for (std::size_t i = 1; i < sent.size(); ++i)
+        EXPECT_EQ(sent[i], (Bytes{0xF4, 0x57, 0x01, 0x00, 0xB4})) << i;
+    // Engine Speed, slot 1: N*25 of frame byte 21.
+    const auto& frame = run.state().current_frame;
+    EXPECT_NE(frame[21], 0);
+    EXPECT_EQ(shown_number(r.dumps[1], 6, 30), 25L * frame[21]) << r.dump_text(1);
+}
+
 }  // namespace
 }  // namespace korvex::test
 

@@ -249,6 +249,37 @@ TEST(MessageSets, SilencePreambleByVin) {
     }
 }
 
+// The Y car's central control module masters A223's line: a Y-car VIN of either
+// model year takes the full preamble, the module's heartbeat awaited before it is
+// silenced, and the PCM's reply is the frame.
+TEST(MessageSets, Set4TakesTheFullPreambleForAYCarOfA223) {
+    const Bytes heartbeat = {0xF0, 0x56, 0xF1, 0xC9}, silence = {0xF1, 0x56, 0x08, 0xB1};
+    const Bytes poll = {0xF4, 0x57, 0x01, 0x00, 0xB4};
+    for (const char* vin : {"1G1YY22P0R5100001", "1G1YY22P0S5100001"}) {
+        SCOPED_TRACE(vin);
+        LineBench b("a223");
+        b.st.message_set = 4;
+        set_vin(b.st, vin);
+        ASSERT_EQ(poll_frame(b.cx), 0x00);
+        EXPECT_EQ(b.heard(), (std::vector<Bytes>{silence, poll}));
+        bool heartbeat_before = false;
+        for (const auto& l : b.bus().log()) {
+            if (l.from_tester) break;
+            heartbeat_before = heartbeat_before || l.bytes == heartbeat;
+        }
+        EXPECT_TRUE(heartbeat_before);
+        const Bytes reply = last_from_vehicle(b, 0xF4);
+        ASSERT_EQ(reply.size(), 64u);
+        EXPECT_EQ(reply[1], 0x92);
+        EXPECT_EQ(b.frame(60), Bytes(reply.begin() + 3, reply.end() - 1));
+        // Once linked, no second silence.
+        b.st.units_drawn = 1;
+        b.bus().clear_log();
+        ASSERT_EQ(poll_frame(b.cx), 0x00);
+        EXPECT_EQ(b.heard(), (std::vector<Bytes>{poll}));
+    }
+}
+
 TEST(MessageSets, AVehicleThatStopsAnsweringLosesTheLinkAndTheHandshakeComesAgain) {
     LineBench b("a274");
     b.st.message_set = 14;

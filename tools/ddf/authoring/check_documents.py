@@ -2,9 +2,17 @@
 """Checks the shipped system sources against their stream documents:
 
 - messages: the request (and, where the dialogue checks it, the reply) bytes of the
-  system's 8192-baud message set against the Mode 1 request the document gives;
+  system's 8192-baud message set against the Mode 1 request the document gives.
+  A document that gives each mode's list length but no message identifier (the
+  1987-89 mid-function ECMs: "10K 63 BYTES") is read through the stream whose
+  identifier the system's head names ("no message identifier; the identifier is
+  A097's"): that document's Mode 1 message is taken when its list has the same
+  number of words, the same code number at every word and bit where both lists
+  give one, and nine words in ten describe the same quantity (share a word of
+  their descriptions); otherwise the system is reported;
 - codes: the number of every trouble-code bit's text against the code number the
-  document gives for that word and bit;
+  document gives for that word and bit (frame byte b is word b + 1, or word b where
+  the document's Mode 1 reply carries the message number before data byte 1);
 - claims: a system whose head says all fields are shipped has a field for every
   bit and value the document describes.
 
@@ -96,17 +104,38 @@ def mode1(lines):
     return None
 
 
+def reply_offset(lines):
+    """1 where the first Mode 1 reply carries the message number before data byte 1
+    ("MODE = $01 / MESSAGE = $00 / DATA BYTE 1"): the frame's first byte is then
+    that number, not word 1."""
+    for i, l in enumerate(lines):
+        if not re.match(r'\s*MODE 1\b', l): continue
+        block = '\n'.join(lines[i:i + 30])
+        reply = re.split(r'RESPOND', block, maxsplit=1)
+        if len(reply) < 2: return 0
+        body = reply[1].split('DATA BYTE 1')[0]
+        return 1 if re.search(r'MODE\s*=\s*\$01\s*\n\s*-\s*MESSAGE( NUMBER)?\s*=\s*\$', body) else 0
+    return 0
+
+
 def words(lines):
     """Word number -> {bit: description} and word number -> description, from the
     data list: a word line starts with its number, its bit lines with the bit number
-    further to the right."""
+    further to the right. A line without a number whose data name stands where the
+    previous word line's name stands is the next word (a number the document left
+    out: "         MALFFW4     LOGGED MALF FLAG WORD 4" between words 3 and 5)."""
     start = 0
     for i, l in enumerate(lines):
         if re.search(r'DATA LIST|WORD\s+(#|BIT|DATA)', l): start = i; break
-    out, names, word, col = {}, {}, None, None
+    out, names, word, col, name_col = {}, {}, None, None, None
     for l in lines[start:]:
         m = re.match(r'(\s*)(\d{1,3})\b\s*(.*)', l)
-        if not m: continue
+        if not m:
+            h = re.match(r'(\s+)([A-Z][A-Z0-9]{3,}\d)(\s{2,}\S.*)', l)
+            if h and word is not None and len(h.group(1)) == name_col:
+                word += 1
+                names[word] = h.group(2) + h.group(3)
+            continue
         c, n, rest = len(m.group(1)), int(m.group(2)), m.group(3)
         if word is not None and c > col + 1 and n <= 7:
             out.setdefault(word, {})[n] = rest
@@ -114,12 +143,66 @@ def words(lines):
             if word is not None and n != word + 1 and n != word: continue
             word, col = n, c
             names[word] = rest
+            name_col = len(l) - len(rest) if re.match(r'[A-Z][A-Z0-9]{3,}\d?\s{2,}', rest) else None
     return out, names
 
+def list_lengths(lines):
+    """The list lengths a document gives per mode ("10K     63 BYTES") or per list
+    ("NUMBER OF DATA WORDS - 63")."""
+    text = '\n'.join(lines)
+    return {int(n) for n in re.findall(r'\b(\d+) BYTES\b|NUMBER OF DATA WORDS\s*-\s*(\d+)', text)
+            for n in n if n}
 
-def check_messages(s, lines, problems):
+
+def list_codes(words_of):
+    """(word, bit) -> code number of a data list's trouble-code bits."""
+    out = {}
+    for k, desc in words_of.items():
+        for l in desc[1:]:
+            m = re.match(r'(?:BIT\s*)?(\d)\s+(.*)', l)
+            if not m or UNUSED.search(m.group(2)): continue
+            c = re.search(r'CODE\s*(\d+)', m.group(2))
+            if c: out[(k, int(m.group(1)))] = c.group(1).lstrip('0')
+    return out
+
+
+def borrowed_mode1(s, lines, docs, problems):
+    """The Mode 1 message of the stream the head names for a document that gives
+    no identifier, or None (a problem is noted when the lists do not agree)."""
+    m = re.search(r"no message identifier; the identifier is (A\d{3})'s", s['head'])
+    if not m: return None
+    other = document_lines(docs, m.group(1))
+    got = mode1(other) if other else None
+    if not got:
+        problems.append('%s: %s gives no Mode 1 message to borrow' % (s['path'], m.group(1))); return None
+    n = int(got[3], 16) - 0x56
+    if n not in list_lengths(lines):
+        problems.append('%s: %s sends %d words, the document gives no list of that length'
+                        % (s['path'], m.group(1), n)); return None
+    import doc_values
+    mine = [w for w in doc_values.data_lists(lines) if max(w) == n]
+    theirs = [w for w in doc_values.data_lists(other) if max(w) == n]
+    if not mine or not theirs:
+        problems.append('%s: no %d-word list in both documents' % (s['path'], n)); return None
+    a, b = list_codes(mine[0]), list_codes(theirs[0])
+    differ = sorted(k for k in set(a) & set(b) if a[k] != b[k])
+    # The same quantity at the same word: nine words in ten share a word of their
+    # descriptions (the code words alone are alike in most lists of the era).
+    words_of = lambda desc: set(re.findall(r'[A-Z]{4,}', ' '.join(desc[:2]).upper())) - LIST_WORDS
+    alike = sum(bool(words_of(mine[0][k]) & words_of(theirs[0][k])) for k in range(1, n + 1)
+                if k in mine[0] and k in theirs[0])
+    if differ or not set(a) & set(b) or alike < 0.9 * n:
+        problems.append('%s: the lists of %s and %s are not the same (code bits %s, %d of %d words alike)'
+                        % (s['path'], s['stream'], m.group(1), differ[:3], alike, n)); return None
+    return got
+
+
+LIST_WORDS = {'WORD', 'MODE', 'FLAG', 'STATUS', 'COUNTS', 'VARIABLE'}
+
+
+def check_messages(s, lines, problems, docs=None):
     if s['link'] not in (3, 4, 5): return
-    got = mode1(lines)
+    got = mode1(lines) or (borrowed_mode1(s, lines, docs, problems) if docs else None)
     want = SETS[s['messages']]
     if not got:
         problems.append('%s: no Mode 1 request in %s' % (s['path'], s['stream'])); return
@@ -143,9 +226,10 @@ def doc_code_matches(d, number):
 
 def check_codes(s, lines, texts, problems):
     bits, _ = words(lines)
+    first = 1 - reply_offset(lines)
     for b, e in sorted(s['bytes'].items()):
         if e['kind'] not in ('current', 'history'): continue
-        doc = bits.get(b + 1, {})
+        doc = bits.get(b + first, {})
         # A word whose bit lines the reader cannot find is not judged.
         if not doc: continue
         for bit, stmt in e['bits'].items():
@@ -164,8 +248,9 @@ UNUSED = re.compile(r'NOT USED|UNUSED|SPARE|RESERVED|^\s*$|^-+$|NOT DEFINED', re
 def check_claims(s, lines, problems):
     if 'All fields shipped' not in s['head'] and 'nothing left out' not in s['head'].lower(): return
     bits, names = words(lines)
+    first = 1 - reply_offset(lines)
     for b, e in sorted(s['bytes'].items()):
-        w = b + 1
+        w = b + first
         if e['kind'] == 'bits':
             for bit, d in sorted(bits.get(w, {}).items()):
                 if UNUSED.search(d) or re.search(r'CODE', d): continue
@@ -192,7 +277,7 @@ def main():
         lines = document_lines(docs, s['stream'])
         if lines is None:
             problems.append('%s: no document %s' % (s['path'], s['stream'])); continue
-        if 'messages' in only: check_messages(s, lines, problems)
+        if 'messages' in only: check_messages(s, lines, problems, docs)
         if 'codes' in only: check_codes(s, lines, texts, problems)
         if 'claims' in only: check_claims(s, lines, problems)
     for p in problems: print(p)

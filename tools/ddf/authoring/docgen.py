@@ -15,7 +15,9 @@ import catalogue, check_documents, doc_values, fill_values, index_doc, sysgen, v
 # Mode 1 request and reply of the 8192-baud message sets the program knows.
 SET_OF = {('F0', '56'): 0, ('F4', '57', '95'): 7, ('F4', '57', '99'): 3, ('F4', '57', '86'): 10,
           ('F4', '57', '91'): 12, ('F4', '57', '96'): 13}
-POLL = {0: 'poll F0 56 01 B9', 7: 'poll F4 57 01 00 B4', 3: 'poll F4 57 01 00 B4',
+# Listen sets: the reply identifier and length of a Mode 1 message the ECM sends unasked.
+LISTEN = {('F0', '95'): 1}
+POLL = {1: 'listens for', 0: 'poll F0 56 01 B9', 7: 'poll F4 57 01 00 B4', 3: 'poll F4 57 01 00 B4',
         10: 'poll F4 57 01 00 B4', 12: 'poll F4 57 01 00 B4', 13: 'poll F4 57 01 00 B4'}
 # Values the documents give as counts or plain scales, by description.
 PLAIN = [
@@ -25,15 +27,30 @@ PLAIN = [
     (r'V', r'BATTERY|IGNITION', r'^N\s*/\s*10$|^N\s*\*\s*\.1$', 4, 18),
     (r'kPa', r'MANIFOLD ABS|\bMAP\b', r'^\(N\s*\+\s*28\.06\)\s*/\s*2\.71\)?$', 23, 51),
     (r'kPa', r'BARO', r'^\(N\s*\+\s*28\.06\)\s*/\s*2\.71\)?$', 23, 16),
+    (r'V', r'MANIFOLD PRESS|\bMAP\b', r'^N\s*\*\s*\.0196$|^N\s*\*\s*\(?5/25[56]\)?$', 29, 146),
+    (r'V', r'^VACUUM', r'^N\s*\*\s*\.0196$|^N\s*\*\s*\(?5/25[56]\)?$', 29, 71),
 ]
 COUNTS = [(r'\bIAC\b|IDLE AIR|MOTOR POSITION', 44), (r'BLOCK LEARN|\bBLM\b', 20),
           (r'INTEGRATOR|\bINT\b', 48), (r'CROSS COUNT|TRANSITION', 57)]
 
 
-def mode1_set(lines):
+# Streams whose document gives each mode's list length but no message identifier,
+# and the later stream of the same ECM whose document gives the same list with its
+# identifier (check_documents.py holds the two lists against each other).
+SAME_LIST = {'A027': 'A097', 'A037': 'A097', 'A055': 'A097'}
+
+
+def mode1_of(stream, lines):
+    """(Mode 1 message, the stream whose document gives it)."""
     m = check_documents.mode1(lines)
+    if m or stream not in SAME_LIST: return m, stream
+    return check_documents.mode1(doc_values.document_lines(SAME_LIST[stream])), SAME_LIST[stream]
+
+
+def mode1_set(m):
     if not m: return None
     rid, rlen, aid, alen = m
+    if rid is None: return LISTEN.get((aid, alen))
     return SET_OF.get((rid, rlen)) if (rid, rlen) == ('F0', '56') else SET_OF.get((rid, rlen, alen))
 
 
@@ -55,11 +72,20 @@ def set1_texts(src):
 
 def code_text(texts, number, wording=''):
     """The first-set text of this code number whose words fit the document's best."""
-    words = set(re.findall(r'[A-Z]{3,}', wording.upper()))
+    # The words of the fault both give first, then a long word the text spells in
+    # two ("OVERVOLTAGE", "OVER VOLTAGE"); among texts that name the fault, one
+    # without another variant's code ("(24) or CODE 24B, ..."); then every word
+    # of the line.
+    line = set(re.findall(r'[A-Z]{3,}', wording.upper()))
+    words = line - {'CODE', 'MALF', 'NOT', 'USED'}
     best = None
     for i, n in enumerate(texts[1]):
         if not i or not n or n.lstrip('0') != str(number).lstrip('0'): continue
-        fit = len(words & set(re.findall(r'[A-Z]{3,}', TEXTS[i].upper())))
+        own = set(re.findall(r'[A-Z]{3,}', TEXTS[i].upper()))
+        compact = re.sub(r'[^A-Z]', '', TEXTS[i].upper())
+        exact = len(words & own)
+        fit = (exact, sum(len(w) >= 6 and w not in own and w in compact for w in words),
+               exact > 0 and not re.search(r'\bor CODE', TEXTS[i]), len(line & own))
         if best is None or fit > best[0]: best = (fit, i)
     return best[1] if best else None
 
@@ -75,9 +101,10 @@ BITS = [
     (r'(\bTCC\b|TORQUE CONVERTER CLUTCH).*(LOCK|ENGAGE|APPLI|\bON\b)', (1, 68)), (r'ALDL MODE(?!\s*\d)', (10, 9)),
     (r'POWER STEERING|PWR STEERING|\bPSPS\b', (3, 60)), (r'CLEAR FLOOD', (3, 22)),
     (r'CANN?ISTER PURGE|\bCCP\b', (1, 21)), (r'CHECK ENGINE|SERVICE ENGINE SOON', (1, 123)),
-    (r'UP ?SHIFT LIGHT|SHIFT LIGHT', (1, 101)), (r'\bFAN\b(?!.*REQUEST)(?!.*#\s*2)', (1, 39)),
+    (r'UP ?SHIFT LIGHT|SHIFT LIGHT', (1, 101)), (r'\bFAN1?\b(?!.*REQUEST)(?!.*#\s*2)', (1, 39)),
 ]
-BIT_EXCLUDE = re.compile(r'\bOLD\b|LAST|PREVIOUS|TIMER|DELAY|COUNTER|HISTORY|MALF|CODE|NOT USED|'
+# A mode flag or a discrete line's state is not the switch or relay the field names.
+BIT_EXCLUDE = re.compile(r'\bOLD\b|LAST|PREVIOUS|TIMER|DELAY|COUNTER|HISTORY|MALF|CODE|NOT USED|MODE FLAG|DISCRETE|'
                          r'DIAG|ENABLE|DISABLE|REQUEST(ED)? BY|INHIBIT|FAIL|ERROR|FLAG FOR|\bIF\b|'
                          r'FIRST TIME|HAS BEEN|FORCE|STEP|TRANSITION|USED FOR|\bLOAD|MEANS .*OFF|RELEASE|HYST|PULSE|'
                          r'0 MEANS|BIT = 0|1\s*=\s*(IN )?DRIVE|^\d\s+\d|'
@@ -130,6 +157,14 @@ def word_entry(k, desc, lines, texts, names):
         # field count low (a byte's first field must stay below 256).
         return sysgen.V(0, 0), 'word %d bits' % k
     conv = doc_values.conversion(desc) or fill_values.other_list_conversion(lines, {k: desc}, k)
+    if not conv and re.search(r'\S\s{2,}\S', desc[0]):
+        # "RESCALED TPS(0=CLOSED THROTTLE 255=WOT)  % THROTTLE = N/2.56": the
+        # conversion after the description on the word's own line.
+        conv = doc_values.conversion([head.split('  ')[0]] + [re.split(r'\s{2,}', desc[0].strip())[-1]])
+    if conv and conv[0] == 'V' and re.search(r'OXYGEN|\bO2\b', head):
+        # An oxygen sensor given in volts shows in millivolts.
+        unit, f, text, signed = conv
+        conv = 'mV', (lambda n, f=f: None if f(n) is None else 1000 * f(n)), text, signed
     if conv:
         unit, f, text, signed = conv
         rhs = text.split('=', 1)[1].strip().upper()
@@ -139,6 +174,9 @@ def word_entry(k, desc, lines, texts, names):
         if unit == 'MPH' and re.search(r'^N$', rhs) and 72 not in names:
             return sysgen.V(2, 72), None
         name = fill_values.field_name(unit, desc)
+        if unit == 'C' and not name and re.search(r'MANIFOLD ABSOLUTE TEMP', head):
+            # A temperature named "manifold absolute": the manifold air temperature.
+            name = 52
         if name and name not in names and not signed:
             best = doc_values.best_code(unit, f)
             if best and doc_values.within(unit, best[1]):
@@ -161,12 +199,21 @@ def generate(ddf, data, stream):
     baud = re.search(r'BAUD RATE\s*:?\s*([^\n]*)', text).group(1)
     texts = check_documents.code_texts(os.path.join(data, '..'))
     if '8192' in baud:
-        mset = mode1_set(lines)
+        m, source = mode1_of(stream, lines)
+        mset = mode1_set(m)
         if mset is None: sys.exit('%s: no message set for its Mode 1 request' % stream)
-        m = check_documents.mode1(lines)
         want = int(m[3], 16) - 0x55 - 1 if m[3] else 63
         link, modes = 5, 4
-        line_note = '8192 baud, %s, reply %s %s 01 + %d bytes' % (POLL[mset], m[2], m[3], want)
+        if m[0] is None:
+            line_note = '8192 baud, %s %s %s 01 + %d bytes (the ECM sends its Mode 1 list unasked)' % (
+                POLL[mset], m[2], m[3], want)
+        else:
+            line_note = '8192 baud, %s, reply %s %s 01 + %d bytes' % (POLL[mset], m[2], m[3], want)
+        if source != stream:
+            line_note += ('. The document gives each mode\'s list length but no message identifier;'
+                          ' the identifier is %s\'s, the later document of this ECM family, whose %d-word'
+                          ' Mode 1 list has this list\'s layout (the PROM words, the code words with'
+                          ' the same code numbers, the values at the same words)') % (source, want)
     else:
         pin = re.search(r'PIN\s*:?\s*"?([A-Z])\b"?', text)
         if '160' not in baud or not pin or pin.group(1) not in 'ED': sys.exit('%s: not a pin E or D 160-baud stream' % stream)

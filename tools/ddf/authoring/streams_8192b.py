@@ -75,3 +75,48 @@ ship('A274', 'SFI3', 'RS', A274, link=5, modes=4, messages=14, erasable=1, texts
           'evaporator temperature, A/C pressure (1.833N-14.95), throttle % and duty cycles\n'
           '(N/2.55), oxygen sensors (4.44N), pulse widths, knock retard (N/16), knock\n'
           'counts (16-bit), running time.')
+
+# DATA STREAM A223: 5.7 L LT1, 1994-95 Y-car automatic. Its Mode 1 message 0 is A274's
+# list word for word, except: word 6 bit 6 is code 18 (injector circuit), word 9 has no
+# heated-windshield or power-steering bit, word 13 no purge or malfunction bits, word 15
+# is the logged malfunction word 11 (codes 90-94), word 24 the oil temperature, word 26
+# unused and word 36 the right diagnostic oxygen sensor. The Y car's central control
+# module (F1) masters the line, not the PCM: the tester waits for its presence poll
+# F0 56 F1, silences it with F1 56 08 (its own document gives that mode 8; A223 has
+# none) and polls the PCM F4 57 01 00: message set 4.
+A223 = [
+    H([43, 42, 41, 40, 39, 38, 37, 36]),
+    H([9, 8, 7, 6, 4, 3, 2, 1]),
+    H([15, 14, 13, 12, 19, None, 11, 10]),
+    H([23, 22, None, 21, 20, 18, 17, 16]),
+    H([31, 30, 29, 28, 27, 26, 25, 24]),
+    H([35, 34, 33, 32, None, None, 5, None]),
+    H([None, None, None, 54, 55, None, None, 56]),
+    H([57, 58, 59, 60, 61, 62, 63, 64]),
+    B({0: (1, 138), 1: (1, 7), 6: (3, 59), 7: (1, 131)}),
+    B({0: (1, 112), 7: (1, 221)}),
+    B({0: (1, 68)}),
+    B({0: (1, 179), 1: (1, 182)}),
+    B({0: (3, 23), 1: (3, 162), 3: (3, 50)}),
+    B({}),
+    H([48, 47, 46, 45, 44, None, None, None]),
+    B({}),
+    V(0, 0), V(0, 0), V(0, 0), V(0, 0), V(33, 94), V(1, 35), V(0, 0), V(0, 0), V(0, 0), V(0, 0),
+    V(0, 0), V(23, 51), V(29, 89), V(0, 0), V(4, 18), V(23, 16), V(0, 0), V(0, 0), V(0, 0), V(0, 0),
+    V(3, 90), V(3, 175), V(3, 176), V(3, 177), V(3, 178), V(0, 0), V(0, 0), V(0, 0), V(0, 0),
+    V(122, 11), V(123, 11), V(0, 0), V(3, 44), V(0, 0), V(13, 98), V(0, 0), V(0, 0), V(0, 0),
+    V(0, 0), V(0, 0),
+    H([53, 52, 51, 50, 49, None, None, None]),
+    V(2, 72), V(0, 0), V(0, 0),
+]
+ship('A223', 'S223', 'RS', A223, link=5, modes=4, messages=4, erasable=1, texts=2, frame=60,
+     note='DATA STREAM A223, 8192 baud, the Y car\'s central control module (F1) masters the\n'
+          'line: heartbeat F0 56 F1 C9 awaited, silence F1 56 08 B1, poll F4 57 01 00 B4, reply\n'
+          'F4 92 01 + 60 bytes; clear codes F4 56 0A AC (message set 4). Logged codes as\n'
+          'history codes, second text set.\n'
+          'Left out: coolant and air temperature (.75N-40), transmission range (another bit\n'
+          'coding than the range texts), reference period (2949120/N), RPM variation,\n'
+          'A/C pressure (1.833N-14.95), throttle % and duty cycles (N/2.55), oxygen sensors\n'
+          '(4.44N), pulse widths, knock retard (N/16), knock counts (16-bit), running time,\n'
+          'oil temperature (.8N-40: no catalogue code), the right diagnostic oxygen sensor (4.44N:\n'
+          'its field shows the right bank\'s sensor of byte 33).')

@@ -40,6 +40,11 @@ def describe(text, lines):
         cdesc = desc + words.get(b + 2, [])[1:] if pair else desc
         conv = doc_values.conversion(cdesc, pair) or (None if pair else fill_values.other_list_conversion(lines, words, b + 1))
         unit = conv[0] if conv else None
+        if conv and unit == 'V' and catalogue.UNIT.get(code) == 'mV' and not pair:
+            # An oxygen sensor the document gives in volts, shown in millivolts.
+            f = conv[1]
+            conv = ('mV', lambda n, f=f: None if f(n) is None else 1000 * f(n)) + tuple(conv[2:])
+            unit = 'mV'
         err = None
         if conv and catalogue.UNIT.get(code) == unit:
             if pair:
@@ -139,7 +144,8 @@ def main():
         out.append('### A%d (%s)' % (n, ' '.join(i for i, _ in streams[n])))
         out.append('')
         if d is None:
-            out.append('The document\'s data list does not match the fields of %s, so it is not worked out here.' % ident)
+            out.append('No value is shipped (the head of %s says why).' % ident if not shipped_values(text) else
+                       'The document\'s data list does not match the fields of %s, so it is not worked out here.' % ident)
             out.append('')
             continue
         ship, left, bits = d
