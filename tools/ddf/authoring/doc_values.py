@@ -32,18 +32,21 @@ def data_lists(lines):
     for l in lines:
         # Change bars: a '*' or '|' in the first column marks a revised line.
         if l[:1] in '*|': l = ' ' + l[1:]
-        # "[12]  MALF FLAG 1": the word number bracketed.
+        # "[12]  MALF FLAG 1": the word number bracketed; such a list may begin at
+        # word 2 (A62 does not describe its first word).
+        bracketed = re.match(r'\s*\[\d{1,3}\]', l)
         l = re.sub(r'^(\s*)\[(\d{1,3})\]', lambda m: m.group(1) + ' ' + m.group(2) + ' ', l)
         l = re.sub('[\u2502\u2503\u2551]', ' ', l)   # box sides around a revised part
         m = re.match(r'(\s*)(\d{1,3})\b\s*(.*)', l)
         if m:
             c, n = len(m.group(1)), int(m.group(2))
             is_bit = word is not None and c > col + 1 and n <= 7
-            if not is_bit and c <= 8 and n == 1 and not m.group(3).startswith('='):
+            first = n == 1 or (n == 2 and bracketed and out is None)
+            if not is_bit and c <= 8 and first and not m.group(3).startswith('='):
                 out = {}
                 lists.append(out)
                 word = None
-            if not is_bit and c <= 8 and out is not None and (word is None and n == 1 or word is not None and n in (word + 1, word + 2)):
+            if not is_bit and c <= 8 and out is not None and (word is None and first or word is not None and n in (word + 1, word + 2)):
                 word, col = n, c
                 out[word] = [m.group(3)]
                 continue
