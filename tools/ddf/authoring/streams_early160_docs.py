@@ -52,7 +52,7 @@ A047 = [
 ]
 ship('A047', 'D047', 'C', A047, link=2, modes=3, frame=39,
      note='DATA STREAM A47, 160 baud, pin D, 10K and shorted modes. Oxygen sensor N*.00392 V\n'
-          'through code 35 (N*10000/2550 mV, within 0.5 mV); injector pulse width, word 38 *3.9 +\n'
+          'through code 35 (N*10000/2550 mV, within 0.9 mV); injector pulse width, word 38 *3.9 +\n'
           'word 39 *.01526 ms, through codes 27 and 43 (within 0.31 ms up to 100 ms).\n'
           'Left out: the second PROM identification (words 13 and 14: the screen shows one) and\n'
           'the constant words; baro (kPa = N*.165 + 61) and MAP (kPa = N*.324 + 20.4; its volts\n'
