@@ -194,6 +194,51 @@ TEST(ShippedDocuments, EveryYearCopyIsItsSource) {
     EXPECT_GT(copies, 0);
 }
 
+// The checker reads the lists as these documents write them: the Cadillac's
+// "E012C" codes in the ECM's list behind a body computer's list, and the
+// bracketed word and bit numbers of A62. A wrong text in either is reported.
+TEST(ShippedDocuments, CodeCheckReadsTheCadillacAndBracketedLists) {
+    const fs::path docs = documents();
+    if (docs.empty()) GTEST_SKIP() << "no shared/reference/datastreams beside the tree";
+    const fs::path tree =
+        fs::temp_directory_path() / ("korvex_codecheck_" + std::to_string(::getpid()));
+    fs::remove_all(tree);
+    fs::create_directories(tree / "data" / "systems");
+    fs::create_directory_symlink(kSource / "src", tree / "src");
+    struct Case {
+        const char* system;
+        const char* right;  // a code bit as shipped
+        const char* wrong;  // another code's text on that bit
+        const char* finding;
+    };
+    const Case cases[] = {
+        // Word 3 bit 7 is E012C: text 1 is code 12, text 3 code 13.
+        {"GM6D022", "  bit 7 text 1 ", "  bit 7 text 3 ",
+         "data/systems/GM6D022.sys: byte 2 bit 7 shows code 13, the document gives \"E012C MALF "
+         "CODE"},
+        // [12] (0) is "24  VSS": text 13 is code 24, text 14 code 25.
+        {"GM2T062", "  bit 0 text 13 ", "  bit 0 text 14 ",
+         "data/systems/GM2T062.sys: byte 11 bit 0 shows code 25, the document gives \"24  VSS\""},
+    };
+    for (const Case& c : cases) {
+        std::string text =
+            read_text(kSource / "data" / "systems" / (std::string(c.system) + ".sys"));
+        const auto at = text.find(c.right);
+        ASSERT_NE(at, std::string::npos) << c.system;
+        text.replace(at, std::string(c.right).size(), c.wrong);
+        std::ofstream(tree / "data" / "systems" / (std::string(c.system) + ".sys")) << text;
+    }
+    int status = 0;
+    const std::string out = run("python3 '" + (kAuthoring / "check_documents.py").string() + "' '" +
+                                    tree.string() + "' '" + docs.string() + "' codes",
+                                status);
+    fs::remove_all(tree);
+    EXPECT_EQ(status, 1) << out;
+    for (const Case& c : cases) EXPECT_NE(out.find(c.finding), std::string::npos) << out;
+    // Only the changed bits: the rest of both lists agrees with the documents.
+    EXPECT_EQ(lines_of(out).size(), 2u) << out;
+}
+
 std::vector<u8> read_bytes(const fs::path& p) {
     const std::string s = read_text(p);
     return {s.begin(), s.end()};

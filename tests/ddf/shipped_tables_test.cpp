@@ -129,11 +129,11 @@ TEST(ShippedTables, EveryAssignedIdentifierIsReachedFromAVinAndShipped) {
         {Table::kReference, vin('M', 'E', 'B'), "EFI1", "GMBEFI1"},
         // Special adapter notice.
         {Table::kAdapterNotice, vin('G', 'F'), "PFI4", "GM6PFI4", 0, false},
-        {Table::kAdapterNotice, vin('G', '8'), "PFI4", "GM6PFI4", 0, false},
+        {Table::kAdapterNotice, vin('G', '8'), "PFI4", "GM6PFI4"},
         {Table::kAdapterNotice, vin('H', 'M'), "PFI1", "GM7PFI1"},
         {Table::kAdapterNotice, vin('H', 'W'), "PFI2", "GM7PFI2"},
         {Table::kAdapterNotice, vin('H', 'F'), "PFI6", "GM7PFI6"},
-        {Table::kAdapterNotice, vin('H', '8'), "PFI6", "GM7PFI6", 0, false},
+        {Table::kAdapterNotice, vin('H', '8'), "PFI6", "GM7PFI6"},
         {Table::kAdapterNotice, vin('H', 'W'), "PFI8", "GM7PFI8"},
         {Table::kAdapterNotice, vin('J', 'F'), "PFI3", "GM8PFI3"},
         {Table::kAdapterNotice, vin('J', '8'), "PFI3", "GM8PFI3"},
@@ -154,7 +154,7 @@ TEST(ShippedTables, EveryAssignedIdentifierIsReachedFromAVinAndShipped) {
         {Table::kModeGroup, vin('G', 'F'), "PFI4", "GM6PFI4", 3, false},
         {Table::kModeGroup, vin('G', '3'), "PFI5", "GM6PFI5", 4},
         {Table::kModeGroup, vin('H', '3'), "PFI5", "GM7PFI5", 5},
-        {Table::kModeGroup, vin('H', '8'), "PFI6", "GM7PFI6", 6, false},
+        {Table::kModeGroup, vin('H', '8'), "PFI6", "GM7PFI6", 6},
         {Table::kModeGroup, vin('J', '8'), "PFI3", "GM8PFI3", 7},
         {Table::kModeGroup, vin('K', 'F'), "PFI3", "GM9PFI3", 8},
     };

@@ -34,7 +34,7 @@ def table(name, x):
 TEMP = {10: 'A', 14: 'B', 54: 'B', 15: 'C', 24: 'D', 26: 'E', 39: 'H', 41: 'I', 59: 'L', 79: 'O',
         91: 'P', 94: 'Q', 106: 'T', 66: 'K'}
 PAIRS = {27, 43, 47, 48, 80, 81, 83, 84, 88, 89, 122, 123, 129, 130, 73, 74, 116, 117}
-UNIT = {1: 'RPM', 2: 'MPH', 3: '', 4: 'V', 5: 'mV', 6: '%', 7: 'kPa', 13: 'deg', 19: 'deg', 23: 'kPa',
+UNIT = {1: 'RPM', 2: 'MPH', 3: '', 4: 'V', 5: 'mV', 6: '%', 12: 'mV', 35: 'mV', 7: 'kPa', 13: 'deg', 19: 'deg', 23: 'kPa',
         25: 'g/s', 27: 'ms', 28: 'mV', 29: 'V', 32: 'C', 33: 'RPM', 34: 'deg', 37: 'kPa', 43: 'ms',
         45: ':1', 47: 'RPM', 48: 'RPM', 53: 'V', 67: 'V', 80: 'RPM', 81: 'RPM', 82: 'RPM', 83: 'RPM',
         84: 'RPM', 87: '%', 88: 'ms', 89: 'ms', 90: 'deg', 96: 'km/h', 105: 'V', 119: 'V', 122: 'g/s',
@@ -56,6 +56,7 @@ def value(code, x):
         # Code 2 in the MPH the documents give.
         1: lambda: 25 * x, 2: lambda: x, 3: lambda: x, 4: lambda: x / 10,
         5: lambda: rnd(10000 * x, 2304), 6: lambda: rnd(100 * x, 256),
+        12: lambda: rnd(10000 * x, 1459), 35: lambda: rnd(10000 * x, 2550),
         7: lambda: rnd(100 * x + 6400, 320), 13: lambda: x, 19: lambda: rnd(176 * x, 100) / 10,
         23: lambda: rnd(100 * x + 2806, 271), 25: lambda: x, 28: lambda: rnd(10000 * x, 2260),
         29: lambda: rnd(196 * x, 100) / 100, 32: lambda: 3 * x + 300, 33: lambda: rnd(125 * x, 10),

@@ -118,17 +118,25 @@ def reply_offset(lines):
     return 0
 
 
-def words(lines):
+def words(lines, frame=None):
     """Word number -> {bit: description} and word number -> description, from the
     data list: a word line starts with its number, its bit lines with the bit number
     further to the right. A line without a number whose data name stands where the
     previous word line's name stands is the next word (a number the document left
-    out: "         MALFFW4     LOGGED MALF FLAG WORD 4" between words 3 and 5)."""
+    out: "         MALFFW4     LOGGED MALF FLAG WORD 4" between words 3 and 5).
+    Where the document holds several lists (a body computer's beside the ECM's) and
+    the first is not as long as the system's frame, the list of that length is read."""
     start = 0
     for i, l in enumerate(lines):
         if re.search(r'DATA LIST|WORD\s+(#|BIT|DATA)', l): start = i; break
+    if frame:
+        starts = list_starts(lines, start)
+        if len(starts) > 1 and starts[0][1] != frame:
+            start = next((i for i, last in starts[1:] if last == frame), start)
     out, names, word, col, name_col = {}, {}, None, None, None
     for l in lines[start:]:
+        # "[12]  MALF FLAG 1" and "(0)  24  VSS": the word and bit numbers bracketed.
+        l = re.sub(r'^(\s*)[\[(](\d{1,3})[\])]', lambda m: m.group(1) + ' ' + m.group(2) + ' ', l)
         m = re.match(r'(\s*)(\d{1,3})\b\s*(.*)', l)
         if not m:
             h = re.match(r'(\s+)([A-Z][A-Z0-9]{3,}\d)(\s{2,}\S.*)', l)
@@ -200,6 +208,24 @@ def borrowed_mode1(s, lines, docs, problems):
 LIST_WORDS = {'WORD', 'MODE', 'FLAG', 'STATUS', 'COUNTS', 'VARIABLE'}
 
 
+def list_starts(lines, start):
+    """(line index, last word number) of every list from line start on: a list begins
+    at a word 1 and runs while the word numbers go up by one."""
+    out, word, col = [], None, None
+    for i in range(start, len(lines)):
+        m = re.match(r'(\s*)(\d{1,3})\b\s*(.*)', lines[i])
+        if not m: continue
+        c, n = len(m.group(1)), int(m.group(2))
+        if word is not None and c > col + 1 and n <= 7: continue
+        if c > 8: continue
+        if n == 1 and (word is None or word > 1):
+            out.append([i, 1]); word, col = 1, c
+        elif word is not None and n == word + 1:
+            word, col = n, c
+            out[-1][1] = n
+    return [tuple(x) for x in out]
+
+
 def check_messages(s, lines, problems, docs=None):
     if s['link'] not in (3, 4, 5): return
     got = mode1(lines) or (borrowed_mode1(s, lines, docs, problems) if docs else None)
@@ -219,13 +245,18 @@ def check_messages(s, lines, problems, docs=None):
 
 
 def doc_code_matches(d, number):
-    found = re.findall(r'CODE\s*(?:=|#|NO\.?)?\s*(P?\d+)|\bC(\d{2,3})\b|\b(P\d{4})\b', d)
-    nums = [a or b or c for a, b, c in found]
+    # "E012C": the ECM's code 12, current (C) or history (H), as the Cadillac lists write it.
+    found = re.findall(r'CODE\s*(?:=|#|NO\.?)?\s*(P?\d+)|\bC(\d{2,3})\b|\b(P\d{4})\b|\bE[0O]?(\d{2,3})[CH]\b', d)
+    nums = [a or b or c or e for a, b, c, e in found]
+    # A bit line that begins with its code number ("24  VSS").
+    lead = re.match(r'\s*(\d{2,3})\s', d)
+    if lead: nums.append(lead.group(1))
     return any(n.lstrip('P').lstrip('0') == number.lstrip('P').lstrip('0') for n in nums)
 
 
 def check_codes(s, lines, texts, problems):
-    bits, _ = words(lines)
+    # A 160-baud frame is the list word for word, so its length picks the list.
+    bits, _ = words(lines, len(s['bytes']) if s['link'] in (1, 2) else None)
     first = 1 - reply_offset(lines)
     for b, e in sorted(s['bytes'].items()):
         if e['kind'] not in ('current', 'history'): continue

@@ -32,16 +32,21 @@ def data_lists(lines):
     for l in lines:
         # Change bars: a '*' or '|' in the first column marks a revised line.
         if l[:1] in '*|': l = ' ' + l[1:]
+        # "[12]  MALF FLAG 1": the word number bracketed; such a list may begin at
+        # word 2 (A62 does not describe its first word).
+        bracketed = re.match(r'\s*\[\d{1,3}\]', l)
+        l = re.sub(r'^(\s*)\[(\d{1,3})\]', lambda m: m.group(1) + ' ' + m.group(2) + ' ', l)
         l = re.sub('[\u2502\u2503\u2551]', ' ', l)   # box sides around a revised part
         m = re.match(r'(\s*)(\d{1,3})\b\s*(.*)', l)
         if m:
             c, n = len(m.group(1)), int(m.group(2))
             is_bit = word is not None and c > col + 1 and n <= 7
-            if not is_bit and c <= 8 and n == 1 and not m.group(3).startswith('='):
+            first = n == 1 or (n == 2 and bracketed and out is None)
+            if not is_bit and c <= 8 and first and not m.group(3).startswith('='):
                 out = {}
                 lists.append(out)
                 word = None
-            if not is_bit and c <= 8 and out is not None and (word is None and n == 1 or word is not None and n in (word + 1, word + 2)):
+            if not is_bit and c <= 8 and out is not None and (word is None and first or word is not None and n in (word + 1, word + 2)):
                 word, col = n, c
                 out[word] = [m.group(3)]
                 continue
@@ -51,7 +56,7 @@ def data_lists(lines):
 
 UNITS = [  # the document's unit text -> unit of the catalogue's metric value
     (r'DEG(REE)?S?\.? ?C\b|^C$', 'C'), (r'DEG(REE)?S?\.? ?F\b|^F$', 'F'), (r'^M?V$|^MV|MILL?I?VOLT', 'mV'), (r'VOLT|^V$', 'V'),
-    (r'%|PERCENT', '%'), (r'M ?SEC|^MS$', 'ms'), (r'KPA', 'kPa'), (r'RPM', 'RPM'), (r'^MPH$|MI/HR|MILES PER HOUR', 'MPH'),
+    (r'%|PERCENT', '%'), (r'M ?SEC|^MS$', 'ms'), (r'KPA', 'kPa'), (r'RPM', 'RPM'), (r'^MPH$|MI/HR|MILES PER HOUR', 'MPH'), (r'^KPH$|KM/H', 'km/h'),
     (r'DEG(REE)?S?$|^DEG\b|SPARK|ADVANCE|RETARD', 'deg'),
 ]
 
@@ -83,18 +88,24 @@ def _safe(f, **kw):
         return None
 
 
-def conversion(desc, pair=False):
+def conversion(desc, pair=False, column=False):
     """(unit, formula, text, signed) of the first conversion line of a word, or
-    None. signed: the document says the value is two's complement."""
+    None. signed: the document says the value is two's complement. column: also
+    read an equation that stands in a column after the description."""
     signed = any('2\'S COMPLEMENT' in l.upper() or 'TWO\'S COMPLEMENT' in l.upper() or
                  'BIT 7 OF MSB' in l.upper() or 'SIGNED' in l.upper() for l in desc)
     for l in desc[1:] + desc[:1]:
         # Conversion tables of the early documents: "EU = N * 4.44     MILLIVOLTS".
         eu = re.search(r'\bEU\s*=\s*(.+?)\s{2,}([A-Z%][A-Z% ./]*)$', l.upper())
         if eu: l = eu.group(2) + ' = ' + eu.group(1)
+        # "N=(A/D)*0.0196  VOLTS": the raw count written (A/D), the unit after it.
+        ad = column and re.search(r'\bN\s*=\s*(\S*\(A/D\)\S*)\s{2,}([A-Z%][A-Z% ./]*)$', l.upper())
+        if ad: l = ad.group(2) + ' = ' + ad.group(1).replace('(A/D)', 'N')
         inv = re.search(r'N\s*=\s*\(\s*DEG(?:REES)?\s*C\s*\+\s*40\s*\)\s*\*\s*256\s*/\s*192', l.upper())
         if inv and not pair: return 'C', (lambda n: n * 192 / 256 - 40), 'DEG C = N*192/256 - 40', False
         m = re.match(r'\s*\(?\s*([A-Za-z%][A-Za-z%/ .]*?)\s*=\s*(.+?)\s*$', l)
+        # The equation in a column after the description: "COOLANT TEMPERATURE (C)   DEG C=N*.75 - 40".
+        if not m and column: m = re.search(r'(?<![A-Za-z%/.])([A-Za-z%][A-Za-z%/.]*(?: [A-Za-z%][A-Za-z%/.]*)?)\s*=\s*([^=]+?)\s*$', l)
         if not m: continue
         left, rhs = m.group(1).strip().upper(), m.group(2)
         last = re.split(r'\s{2,}', left)[-1]
@@ -160,21 +171,31 @@ def within(unit, err, pair=False):
 def doc_tables(lines):
     """The sensor tables of a document: (title lines, {raw: deg C}) for every run
     of rows "raw  value..." under a head that names the raw and the Celsius
-    columns (the Fahrenheit column, where there is one, is not read)."""
+    columns (the Fahrenheit column, where there is one, is not read). A head that
+    names the pair twice ("ADTEMP Celcius ADTEMP Celcius") gives two rows a line."""
     out, i = [], 0
+    raw_col = r'A/D COUNTS|A/D|COUNTS|ADTEMP|N$'
     while i < len(lines):
         head = lines[i].upper()
-        cols = re.findall(r'A/D|COUNTS|\bN\b|DEG\.? ?C|DEG\.? ?F|\bC\b|\bF\b|DEGREES ?C|DEGREES ?F', head)
-        if any(re.match(r'A/D|COUNTS|N$', c) for c in cols) and any(re.search(r'C$', c) for c in cols):
-            names = [('raw' if re.match(r'A/D|COUNTS|N$', c) else 'C' if c.endswith('C') else 'F') for c in cols]
-            ci = names.index('C')
+        cols = re.findall(r'A/D COUNTS|A/D|COUNTS|ADTEMP|\bN\b|DEG\.? ?C|DEG\.? ?F|\bC\b|\bF\b|DEGREES ?C|DEGREES ?F|'
+                          r'CEL[CS]IUS', head)
+        cols = ['C' if c.startswith('CEL') else c for c in cols]
+        if any(re.match(raw_col, c) for c in cols) and any(re.search(r'C$', c) for c in cols):
+            names = [('raw' if re.match(raw_col, c) else 'C' if c.endswith('C') else 'F') for c in cols]
+            # Column groups of a raw and a Celsius column each, left to right.
+            width = len(names) // 2 if len(names) % 2 == 0 and names[:len(names) // 2] * 2 == names else len(names)
+            group = names[:width]
+            ci, ri = group.index('C'), group.index('raw')
             title = ' '.join(l.strip() for l in lines[max(0, i - 14):i]).upper()
             rows, j = {}, i + 1
             while j < len(lines) and (len(rows) == 0 or j - last < 6):
-                m = re.findall(r'-?\d+(?:\.\d+)?', re.sub(r'-\s+(?=\d)', '-', lines[j]))
-                if len(m) >= len(names) and re.match(r'\s*\d+\s', lines[j]):
+                line = re.sub(r'-\s+(?=\d)', '-', lines[j])
+                m = re.findall(r'-?\d+(?:\.\d+)?', line)
+                if len(m) >= width and re.match(r'\s*-?\d+\s', line):
                     try:
-                        rows[int(m[names.index('raw')])] = float(m[ci]); last = j
+                        for k in range(0, len(m) - width + 1, width):
+                            rows[int(m[k + ri])] = float(m[k + ci])
+                        last = j
                     except ValueError:
                         pass
                 elif len(rows) == 0: last = j

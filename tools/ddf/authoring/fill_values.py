@@ -49,7 +49,7 @@ def value_bytes(text):
 # Words of the fields already shipped, to see that the data list read is the
 # one the system describes (a document may hold several lists).
 CHECK = {35: r'RPM|SPEED|REF', 24: r'COOL', 72: r'MPH|SPEED|KPH', 18: r'BAT|VOLT|IGN',
-         67: r'THROT|TPS', 89: r'THROT|TPS', 58: r'O2|OXY', 51: r'MAP|MANIFOLD|PRESS', 16: r'BARO',
+         67: r'THROT|TPS', 89: r'THROT|TPS', 58: r'O ?2|OXY', 51: r'MAP|MANIFOLD|PRESS', 16: r'BARO',
          44: r'IAC|IDLE', 48: r'INT|CORR', 20: r'BLM|BLOCK'}
 
 
@@ -73,7 +73,7 @@ def system_list(text, lines):
     return max(scored, key=lambda sw: sw[0])[1] if scored else None
 
 
-def other_list_conversion(lines, words, k):
+def other_list_conversion(lines, words, k, column=False):
     """The conversion of word k in another list of the document that describes
     the same quantity (the early documents give their conversions in a second
     table with the same word numbers)."""
@@ -83,7 +83,7 @@ def other_list_conversion(lines, words, k):
         # Only the word's own line and the next: a list the reader splits
         # badly runs on into the lines of other words.
         if key <= set(re.findall(r'[A-Z]{4,}', other[k][0].upper())):
-            conv = doc_values.conversion(other[k][:2])
+            conv = doc_values.conversion(other[k][:2], column=column)
             if conv: return conv
     return None
 

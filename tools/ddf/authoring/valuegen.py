@@ -38,7 +38,7 @@ def describe(text, lines):
         if not desc:
             ship.append('%s (code %d)' % (name, code)); continue
         cdesc = desc + words.get(b + 2, [])[1:] if pair else desc
-        conv = doc_values.conversion(cdesc, pair) or (None if pair else fill_values.other_list_conversion(lines, words, b + 1))
+        conv = doc_values.conversion(cdesc, pair, column=True) or (None if pair else fill_values.other_list_conversion(lines, words, b + 1, column=True))
         unit = conv[0] if conv else None
         if conv and unit == 'V' and catalogue.UNIT.get(code) == 'mV' and not pair:
             # An oxygen sensor the document gives in volts, shown in millivolts.
@@ -46,6 +46,10 @@ def describe(text, lines):
             conv = ('mV', lambda n, f=f: None if f(n) is None else 1000 * f(n)) + tuple(conv[2:])
             unit = 'mV'
         err = None
+        # An oxygen sensor given in volts, shown by a code in millivolts.
+        if unit == 'V' and catalogue.UNIT.get(code) == 'mV':
+            conv = ('mV', lambda n, f=conv[1]: f(n) * 1000, conv[2], conv[3])
+            unit = 'mV'
         if conv and catalogue.UNIT.get(code) == unit:
             if pair:
                 top = 0x7FFF if unit == 'deg' else 6553
@@ -53,8 +57,9 @@ def describe(text, lines):
             else:
                 r = catalogue.largest_error(code, conv[1])
                 err = r[0] if r else None
-        elif code in catalogue.TEMP and 'TABLE' in ' '.join(desc).upper():
-            rows = doc_values.table_for(lines, desc, fill_values.TABLE_KEYS.get(edit_sys.NAMES.index(name), 'TEMP'))
+        elif code in catalogue.TEMP:
+            # A temperature without an equation reads the document's table of it.
+            rows = doc_values.table_for(lines, desc + ['TABLE'], fill_values.TABLE_KEYS.get(edit_sys.NAMES.index(name), 'TEMP'))
             if rows:
                 err = max(abs(catalogue.value(code, n) - c) for n, c in rows.items() if 0 <= n <= 255)
                 conv, unit = ('C', None, "the document's table"), 'C'
@@ -70,11 +75,13 @@ def describe(text, lines):
         if not desc or 'LSB' in desc[0].upper(): continue
         pair = 'MSB' in desc[0].upper() and vals.get(b + 1) == 0
         cdesc = desc + words.get(b + 2, [])[1:] if pair else desc
-        conv = doc_values.conversion(cdesc, pair)
+        conv = doc_values.conversion(cdesc, pair, column=True)
         if not conv: continue
         unit, formula, ctext, signed = conv
         label = re.sub(r'^\S+\s+', '', desc[0]).strip().lower() or desc[0].lower()
-        label = re.sub(r'\s*\((msb|lsb)\)', '', label)[:48]
+        label = re.sub(r'\s*\((msb|lsb)\)', '', label)
+        # The description only, without an equation in the next column.
+        label = re.split(r'\s{2,}', label)[0][:48]
         best = doc_values.best_code(unit, formula, pair)
         name = fill_values.field_name(unit, desc)
         if signed and not pair:
