@@ -99,7 +99,10 @@ UNITS = [  # the document's unit text -> unit of the catalogue's metric value
 
 def _expr(rhs, pair):
     e = rhs.upper().replace(' ', '')
-    e = re.sub(r'\((256\*MSB\+LSB|MSB\*256\+LSB)\)|256\*MSB\+LSB|MSB\*256\+LSB', 'W', e)
+    # The 16-bit word however the document writes it: 256*MSB+LSB, (256MSB + LSB),
+    # (N 41 *256+N 42 ), ([N14]*256 + [N15]).
+    word = r'(?:256\*?MSB\+LSB|MSB\*256\+LSB|N\d+\*256\+N\d+|\[N\d+\]\*256\+\[N\d+\])'
+    e = re.sub(r'\(%s\)|%s' % (word, word), 'W', e)
     if 'MSB' in e or 'LSB' in e: return None
     e = e.replace('VALUE', 'W' if pair else 'N')
     e = re.sub(r'^([^=]*?)(,|>|;|\((?=[A-Z]{2,})).*$', r'\1', e)
@@ -144,7 +147,8 @@ def conversion(desc, pair=False):
         m = re.match(r'\s*\(?\s*([A-Za-z%][A-Za-z%/ .]*?)\s*=\s*(.+?)\s*$', l) or \
             re.search(_INLINE, l, re.I)
         if not m: continue
-        left, rhs = m.group(1).strip().upper(), m.group(2)
+        # Words after the formula are a remark: "(N*.75)-40      defaulted".
+        left, rhs = m.group(1).strip().upper(), re.split(r'\s{2,}(?=[A-Za-z])', m.group(2))[0]
         last = re.split(r'\s{2,}', left)[-1]
         unit = next((u for pat, u in UNITS if re.search(pat, last)), None) or \
             next((u for pat, u in UNITS if re.search(pat, left)), None)
@@ -154,6 +158,7 @@ def conversion(desc, pair=False):
         if pair:
             g = (lambda w, f=f: _safe(f, W=(w - 65536 if w & 0x8000 else w))) if signed else \
                 (lambda w, f=f: _safe(f, W=w))
+            g.signed = signed
         else:
             g = lambda n, f=f: _safe(f, N=n)
         left = re.split(r'\s{2,}', left)[-1]
@@ -194,6 +199,8 @@ def _pair_error(code, formula, unit, top):
     worst, at = 0.0, 0
     # Spark: -90 to +90 degrees, the high byte only the sign, as a spark advance reads.
     span = list(range(0, 256)) + list(range(0xFF01, 0x10000)) if unit == 'deg' else range(0, top + 1)
+    if unit == 'deg' and not getattr(formula, 'signed', True):
+        span = range(0, 256)   # a document that gives no sign gives 0 to 90 degrees
     for w in span:
         shown = catalogue.value_pair(code, w)
         want = formula(w)
@@ -207,12 +214,23 @@ def within(unit, err, pair=False):
     return err <= (PAIR_LIMIT if pair else LIMIT).get(unit, -1) + 1e-9
 
 
-_HEAD = re.compile(r'A/D|COUNTS|\bAD3?\d{3}\b|\bN\b|DEG(?:REE)?S?\.? ?[CF]\b|\b[CF]\b|CEL[CS]IUS|FAHRENHEIT')
+_HEAD = re.compile(r'A/D\s*COUNTS|A/D|COUNTS|\bAD3?\d{3}\b|\bN\b|DEG(?:REE)?S?\.? ?[CF]\b|\b[CF]\b|CEL[CS]IUS|FAHRENHEIT')
 
 
 def _column(c):
     if re.match(r'A/D|COUNTS|N$|AD\d', c): return 'raw'
     return 'F' if c.endswith('F') or c == 'FAHRENHEIT' else 'C'
+
+
+def _title(lines, at):
+    """The lines above a table's head, up to a page mark or the rows of a list
+    or table before it (whose words are not the table's)."""
+    top = at
+    while top > max(0, at - 14):
+        l = lines[top - 1]
+        if re.match(r'\s*\.\.PAGE', l, re.I) or re.match(r'\s{0,6}\d{1,3}\s{2,}\S', l): break
+        top -= 1
+    return ' '.join(l.strip() for l in lines[top:at]).upper()
 
 
 def doc_tables(lines, every=False):
@@ -235,7 +253,7 @@ def doc_tables(lines, every=False):
             if names.count('C') == 1 and names.count('raw') > 1:
                 # One Celsius column and the counts of two sensor circuits.
                 pairs = [(ri, names.index('C')) for ri, n in enumerate(names) if n == 'raw']
-            title = ' '.join(l.strip() for l in lines[max(0, i - 14):i]).upper()
+            title = _title(lines, i)
             tables, j, last = [{} for _ in pairs], i + 1, i
             while j < len(lines) and (len(tables[0]) == 0 or j - last < 6):
                 row = re.sub(r'^[;*]+', ' ', lines[j])   # comment marks of a listing
@@ -261,6 +279,37 @@ def doc_tables(lines, every=False):
             i = j
         else:
             i += 1
+    for title, rows, at in index_tables(lines):
+        out.append((title, [rows], at, [(0, 1000)]) if every else (title, rows))
+    return out
+
+
+def index_tables(lines):
+    """Tables of 17 points indexed by the counts over a step ("T(X1)  AIR
+    TEMPERATURE (DEG C)" with "XT = X/16", "X1 = Int (XT)" and the
+    interpolation "T(X1) + XF * [T(X1 + 1) - T(X1)]"), as (title, {raw: deg C}
+    for every raw value 0 to 255, head line index). Only where the document
+    states the step."""
+    out = []
+    for i, l in enumerate(lines):
+        if not re.search(r'T\(X1\).*DEG\.? ?C', l.upper()): continue
+        points, j = {}, i + 1
+        while j < len(lines) and j < i + 40:
+            m = re.match(r'\s*(\d+)\s+(-\s*\d+(?:\.\d+)?|\d+(?:\.\d+)?)\s*$', lines[j])
+            if m: points[int(m.group(1))] = float(m.group(2).replace(' ', ''))
+            elif points: break
+            j += 1
+        rest = ' '.join(lines[j:j + 12]).upper()
+        step = re.search(r'XT\s*=\s*X\s*/\s*(\d+)', rest)
+        if not step or 'XF' not in rest or sorted(points) != list(range(len(points))): continue
+        k = int(step.group(1))
+        rows = {}
+        for n in range(256):
+            x1, xf = divmod(n, k)
+            if x1 + 1 not in points: break
+            rows[n] = points[x1] + xf / k * (points[x1 + 1] - points[x1])
+        title = ' '.join(t.strip() for t in lines[max(0, i - 14):i + 1]).upper()
+        if len(rows) == 256: out.append((title, rows, i))
     return out
 
 
@@ -351,7 +400,7 @@ def dual_table_for(lines, desc, keyword):
     num = re.search(r'TABLE\s*#?\s*(\d+)', text)
     if num:
         hit = [d for t, d in found if re.search(r'TABLE\s*#?\s*%s\b' % num.group(1), t)]
-        if len(hit) == 1: return hit[0]
+        return hit[0] if len(hit) == 1 else None
     hit = [d for t, d in found if re.search(keyword, t)]
     if len(hit) == 1: return hit[0]
     return found[0][1] if len(found) == 1 else None

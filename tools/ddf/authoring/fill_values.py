@@ -13,7 +13,7 @@ import canon, catalogue, doc_values, edit_sys, head_notes
 # Description words -> field name index, per unit; the first match wins.
 NAME_RULES = [
     ('C', r'START.?UP COOL|COOLTSU|STARTUP COOL', 121), ('C', r'COOLANT|COOLDEG|ENGINE TEMP', 24),
-    ('C', r'MANIFOLD AIR|\bMAT\b|MATDEG', 52), ('C', r'INTAKE AIR|\bIAT\b|AIR TEMP|INLET AIR|\bATS\b', 88),
+    ('C', r'MANIFOLD AIR|MANIFOLD (ABSOLUTE )?TEMP|\bMAT\b|MATDEG', 52), ('C', r'INTAKE AIR|\bIAT\b|AIR TEMP|INLET AIR|\bATS\b', 88),
     ('C', r'\bOIL\b', 172),
     ('mV', r'LEFT', 173), ('mV', r'RIGHT', 174), ('mV', r'OXYGEN|\bO2|ADO2', 58),
     ('%', r'THROTTLE|\bTPS\b', 67),
@@ -73,6 +73,16 @@ def system_list(text, lines):
     return max(scored, key=lambda sw: sw[0])[1] if scored else None
 
 
+def other_list_words(lines, words, k):
+    """The lines of word k in another list of the document that describes the
+    same quantity (its own line and the next), or []."""
+    key = set(re.findall(r'[A-Z]{4,}', words[k][0].upper())) - {'COUNTS', 'VARIABLE', 'WORD'}
+    for other in doc_values.data_lists(lines):
+        if other == words or k not in other or not key: continue
+        if key <= set(re.findall(r'[A-Z]{4,}', other[k][0].upper())): return other[k][:2]
+    return []
+
+
 def other_list_conversion(lines, words, k):
     """The conversion of word k in another list of the document that describes
     the same quantity (the early documents give their conversions in a second
@@ -98,12 +108,20 @@ def judge(text, lines, words, b, vals, names):
     conversion the reader understands (or is the low byte of a pair)."""
     desc = words.get(b + 1)
     if not desc or 'LSB' in desc[0].upper(): return None
-    pair = 'MSB' in desc[0].upper() and vals.get(b + 1) == 0 and \
-        'LSB' in ' '.join(words.get(b + 2, [''])[:1]).upper()
-    cdesc = desc + words.get(b + 2, [])[1:] if pair else desc
+    low = words.get(b + 2, [''])
+    name_of = lambda l: (re.findall(r'^[A-Z][A-Z0-9_]{2,}(?:\+1)?\b', l.strip().upper()) or [''])[0]
+    # The low byte: "(LSB)", or the name of the high byte with "+1" ("SAP", "SAP+1").
+    pair = vals.get(b + 1) == 0 and ('MSB' in desc[0].upper() and 'LSB' in low[0].upper() or
+                                     bool(name_of(desc[0])) and name_of(low[0]) == name_of(desc[0]) + '+1')
+    if pair and 'LSB' in desc[0].upper(): pair = False
+    cdesc = desc + low if pair else desc
+    if re.search(r'DIFFERENCE BETWEEN|SUBTRACT LAST|DIFFERENCE OF', ' '.join(cdesc).upper()):
+        return ('skip', 'a rolling count: the document wants the difference of two readings', None, 0)
     if re.search(r'NOT AVAILABLE ON|SENSOR NOT (AVAILABLE|USED|PRESENT)', ' '.join(desc).upper()):
         return ('skip', 'the document says the sensor is not on the car', None, 0)
     table_skip = None
+    if not pair and 'TABLE' not in ' '.join(desc).upper():
+        desc = desc + other_list_words(lines, words, b + 1)
     if not pair and 'TABLE' in ' '.join(desc).upper():
         name = field_name('C', desc)
         dual = doc_values.dual_table_for(lines, desc, TABLE_KEYS[name]) if name in TABLE_KEYS else None
