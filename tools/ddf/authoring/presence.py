@@ -5,11 +5,12 @@ not, why (the document gives no such word, gives it without a conversion, the
 nearest catalogue code would mislead and by how much, the field name is taken),
 worked out from the documents with the matching of fill_values.py.
 
-usage: presence.py DATA_DIR [--check PERCENT]
+usage: presence.py DATA_DIR [--check PERCENT [--given QUANTITY,...]]
 Prints the section of data/README.md (readmegen.py includes it). --check: exits
 1, naming the quantity, when coolant, air temperature or the oxygen sensor ships
-in fewer than PERCENT of the engine streams whose document gives the value, or
-when a stream leaves one out without a reason."""
+in fewer than PERCENT of the engine streams whose document gives it through a
+conversion that a catalogue code shows within the stated error, or when a stream
+leaves one out without a reason; prints the streams that could ship one and do not."""
 import os, re, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import doc_values, edit_sys, fill_values
@@ -90,13 +91,16 @@ def judge_stream(text, lines):
                 else:
                     reasons.append(('no conversion', what + ': the document gives no conversion'))
             elif j[0] == 'skip':
-                cat = 'mislead' if re.search(r'off by|matches no|no catalogue code|signed byte', j[1]) else \
-                    'no word' if 'not on the car' in j[1] else 'other'
+                cat = 'mislead' if re.search(r'off by|matches? no|no catalogue code|signed byte', j[1]) else \
+                    'no word' if 'not on the car' in j[1] else \
+                    'no conversion' if 'rolling count' in j[1] else 'other'
                 reasons.append((cat, what + ': ' + j[1]))
             else:
                 reasons.append(('other', what + ': ships on the next run of fill_values.py'))
         if reasons:
-            rank = ['other', 'mislead', 'no conversion', 'no word']
+            # A sensor the document says the car lacks decides it; else the
+            # reason that most wants mending.
+            rank = ['no word', 'other', 'mislead', 'no conversion']
             cat = min((r[0] for r in reasons), key=rank.index)
             out[label] = (cat, '; '.join(r[1] for r in reasons))
             continue
@@ -130,13 +134,19 @@ def survey(data):
 
 
 def totals(rows):
-    """{quantity: (shipped, streams whose document gives the value, streams)}."""
+    """{quantity: (shipped, streams whose document gives the value, of those the
+    ones a catalogue code shows within the stated error, streams)}."""
     out = {}
     for label, *_ in QUANTITIES:
-        ships = sum(r[label][0] == 'ships' for r in rows.values())
-        given = sum(r[label][0] != 'no word' for r in rows.values())
-        out[label] = (ships, given, len(rows))
+        cats = [r[label][0] for r in rows.values()]
+        ships = cats.count('ships')
+        given = len(cats) - cats.count('no word')
+        out[label] = (ships, given, ships + cats.count('other'), len(cats))
     return out
+
+
+def percent(a, b):
+    return 100.0 * a / b if b else 100.0
 
 
 def section(rows):
@@ -145,11 +155,16 @@ def section(rows):
            'Worked out by tools/ddf/authoring/presence.py: per engine stream, whether coolant, air',
            'temperature, the oxygen sensor, spark advance and pulse width ship, and for each left out',
            'why. "Given" counts the streams whose data list has a word for the value (a stream whose',
-           'engine has no such sensor, or whose list leaves it out, gives none).', '',
-           '| Value | Shipped | Given | Streams | Shipped of given |', '|---|---|---|---|---|']
+           'engine has no such sensor, or whose list leaves it out, gives none); "Shown" the ones of',
+           'those whose conversion a catalogue code shows within the stated error. The others are',
+           'given without a conversion (raw counts, a table the document does not print, a rolling',
+           'count) or through a conversion whose nearest code would mislead a check, by the amount',
+           'given below.', '',
+           '| Value | Streams | Given | Shown | Shipped | Shipped of given | Shipped of shown |',
+           '|---|---|---|---|---|---|---|']
     for label, *_ in QUANTITIES:
-        s, g, a = t[label]
-        out.append('| %s | %d | %d | %d | %.1f%% |' % (label, s, g, a, 100.0 * s / g if g else 100.0))
+        s, g, c, a = t[label]
+        out.append('| %s | %d | %d | %d | %d | %.1f%% | %.1f%% |' % (label, a, g, c, s, percent(s, g), percent(s, c)))
     out += ['', '| Stream | Left out and why |', '|---|---|']
     for n, r in rows.items():
         left = ['%s: %s' % (label, r[label][1]) for label, *_ in QUANTITIES if r[label][0] != 'ships']
@@ -162,18 +177,27 @@ def main():
     rows = survey(data)
     if '--check' in sys.argv:
         want = float(sys.argv[sys.argv.index('--check') + 1])
+        # --given coolant,oxygen: these also in PERCENT of the streams that give them at all.
+        given = sys.argv[sys.argv.index('--given') + 1].split(',') if '--given' in sys.argv else []
         bad = []
-        for label, (s, g, a) in totals(rows).items():
-            if label in GOAL and g and 100.0 * s / g < want:
-                bad.append('%s ships in %d of the %d streams that give it (%.1f%%, goal %g%%)' % (
-                    label, s, g, 100.0 * s / g, want))
+        for label, (s, g, c, a) in totals(rows).items():
+            if any(label.startswith(k) for k in given) and percent(s, g) < want:
+                bad.append('%s ships in %d of the %d streams whose document gives it (%.1f%%, goal %g%%)' % (
+                    label, s, g, percent(s, g), want))
+        for label, (s, g, c, a) in totals(rows).items():
+            if label in GOAL and percent(s, c) < want:
+                bad.append('%s ships in %d of the %d streams whose document gives it through a conversion '
+                           'a catalogue code shows (%.1f%%, goal %g%%)' % (label, s, c, percent(s, c), want))
         for n, r in rows.items():
             for label, (cat, why) in r.items():
                 if cat != 'ships' and not why.strip():
                     bad.append('A%d leaves out %s without a reason' % (n, label))
+                if cat == 'other' and label in GOAL:
+                    print('A%d %s: %s' % (n, label, why))
         for b in bad: print(b)
-        for label, (s, g, a) in totals(rows).items():
-            print('%s: %d of %d' % (label, s, g))
+        for label, (s, g, c, a) in totals(rows).items():
+            print('%s: shipped in %d of %d streams; %d give it, %d through a conversion a code shows' % (
+                label, s, a, g, c))
         sys.exit(1 if bad else 0)
     print(section(rows))
 
