@@ -111,7 +111,7 @@ def judge_stream(text, lines):
             out[label] = ('no word', 'the data list gives no such word (the document names the sensor '
                                      'only in its codes or flags)')
         else:
-            out[label] = ('no word', 'the document gives no such value (no such sensor)')
+            out[label] = ('no word', 'the document names no such value or sensor')
     return out
 
 
