@@ -10,7 +10,8 @@ Prints the section of data/README.md (readmegen.py includes it). --check: exits
 1, naming the quantity, when coolant, air temperature or the oxygen sensor ships
 in fewer than PERCENT of the engine streams whose document gives it through a
 conversion that a catalogue code shows within the stated error, or when a stream
-leaves one out without a reason; prints the streams that could ship one and do not."""
+leaves one out without a reason, or when one that a code shows is not shipped (the
+systems were not filled again after a change)."""
 import os, re, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import doc_values, edit_sys, fill_values
@@ -194,6 +195,8 @@ def main():
                     bad.append('A%d leaves out %s without a reason' % (n, label))
                 if cat == 'other' and label in GOAL:
                     print('A%d %s: %s' % (n, label, why))
+                    if 'next run' in why:
+                        bad.append('A%d: %s is not shipped though a code shows it; run fill_values.py' % (n, label))
         for b in bad: print(b)
         for label, (s, g, c, a) in totals(rows).items():
             print('%s: shipped in %d of %d streams; %d give it, %d through a conversion a code shows' % (
