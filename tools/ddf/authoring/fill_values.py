@@ -31,7 +31,8 @@ EXCLUDE = re.compile(r'DESIRED|DELTA|OFFSET|TARGET|(?<!UN)LIMIT|THRESHOLD|FILTER
 
 
 def field_name(unit, desc):
-    text = ' '.join(desc[:2]).upper()
+    # "MAT TEMP SCALED SAME AS COOLDEGA": the words after SAME AS name another quantity.
+    text = re.sub(r'\b(SCALED )?SAME AS .*', '', ' '.join(desc[:2]).upper())
     if EXCLUDE.search(desc[0]): return 0
     for u, pat, name in NAME_RULES:
         if u == unit and re.search(pat, text): return name
@@ -101,6 +102,15 @@ def other_list_conversion(lines, words, k):
 TABLE_KEYS = {24: r'COOL', 52: r'AIR|\bMAT\b|IAT', 88: r'AIR|\bMAT\b|IAT', 172: r'OIL'}
 
 
+_ABSENT = r'NOT AVAILABLE ON|SENSOR NOT (AVAILABLE|USED|PRESENT)'
+
+
+def absent_sensors(words):
+    """Field names of the sensors a list says the car does not have ("note: mat
+    sensor not available on car"): no word of the list shows them."""
+    return {field_name('C', d) for d in words.values() if re.search(_ABSENT, ' '.join(d).upper())} - {0}
+
+
 def judge(text, lines, words, b, vals, names):
     """What to do with value byte b (no code yet): ('ship', code or code pair,
     name, conversion text, error, unit, pair), ('skip', reason, unit, name) for a
@@ -117,7 +127,7 @@ def judge(text, lines, words, b, vals, names):
     cdesc = desc + low if pair else desc
     if re.search(r'DIFFERENCE BETWEEN|SUBTRACT LAST|DIFFERENCE OF', ' '.join(cdesc).upper()):
         return ('skip', 'a rolling count: the document wants the difference of two readings', None, 0)
-    if re.search(r'NOT AVAILABLE ON|SENSOR NOT (AVAILABLE|USED|PRESENT)', ' '.join(desc).upper()):
+    if re.search(_ABSENT, ' '.join(desc).upper()):
         return ('skip', 'the document says the sensor is not on the car', None, 0)
     table_skip = None
     if not pair and 'TABLE' not in ' '.join(desc).upper():
@@ -153,6 +163,8 @@ def judge(text, lines, words, b, vals, names):
     if not conv: return table_skip
     unit, formula, ctext, signed = conv
     name = field_name(unit, desc)
+    if name and name in absent_sensors(words):
+        return ('skip', 'the document says the sensor is not on the car', unit, name)
     if signed and not pair:
         return ('skip', 'a signed byte, which no catalogue code of the unit reads', unit, name)
     best = doc_values.best_code(unit, formula, pair)
