@@ -239,6 +239,27 @@ TEST(ShippedDocuments, CodeCheckReadsTheCadillacAndBracketedLists) {
     EXPECT_EQ(lines_of(out).size(), 2u) << out;
 }
 
+// Coolant, air temperature and the oxygen sensor ship in at least 95% of the
+// streams whose document gives them through a conversion a catalogue code shows
+// within its stated error, and the oxygen sensor in 95% of all that give it;
+// every stream that leaves one out has a reason, and the data README lists them
+// as the tool works them out.
+TEST(ShippedDocuments, ValuesReadFirstShipWhereACatalogueCodeShowsThem) {
+    const fs::path docs = documents();
+    if (docs.empty()) GTEST_SKIP() << "no shared/reference/datastreams beside the tree";
+    const std::string tool = "python3 '" + (kAuthoring / "presence.py").string() + "' '" +
+                             (kSource / "data").string() + "'";
+    int status = 0;
+    const std::string out = run(tool + " --check 95 --given oxygen", status);
+    EXPECT_EQ(status, 0) << out;
+    const std::string section = run(tool + " 2>/dev/null", status);
+    ASSERT_EQ(status, 0) << section;
+    ASSERT_NE(section.find("| A1 |"), std::string::npos) << section;
+    const std::string readme = read_text(kSource / "data" / "README.md");
+    EXPECT_NE(readme.find(section.substr(0, section.find_last_not_of('\n') + 1)), std::string::npos)
+        << "data/README.md's list of the values read first is not the tool's; run readmegen.py";
+}
+
 std::vector<u8> read_bytes(const fs::path& p) {
     const std::string s = read_text(p);
     return {s.begin(), s.end()};

@@ -67,31 +67,39 @@ std::map<std::string, std::string> decode(const std::string& system, const std::
     return found;
 }
 
-// Each value of the frame decoded, its text and its distance from the document's value.
-void expect_values(const Frame& f) {
-    std::vector<int> bytes(static_cast<std::size_t>(f.length), 0);
-    for (const Value& v : f.values) {
-        if (v.pair) {
-            bytes[static_cast<std::size_t>(v.byte)] = v.raw >> 8;
-            bytes[static_cast<std::size_t>(v.byte) + 1] = v.raw & 0xFF;
-        } else {
-            bytes[static_cast<std::size_t>(v.byte)] = v.raw;
+// Decodes each frame, zero but for its values, and checks every value's text
+// against the hand-worked one and the document within the stated error; returns
+// the number of values checked.
+int check_frames(const std::vector<Frame>& frames) {
+    int checked = 0;
+    for (const Frame& f : frames) {
+        std::vector<int> bytes(static_cast<std::size_t>(f.length), 0);
+        for (const Value& v : f.values) {
+            if (v.pair) {
+                bytes[static_cast<std::size_t>(v.byte)] = v.raw >> 8;
+                bytes[static_cast<std::size_t>(v.byte) + 1] = v.raw & 0xFF;
+            } else {
+                bytes[static_cast<std::size_t>(v.byte)] = v.raw;
+            }
+        }
+        for (const Value& v : f.values) {
+            const auto found = decode(f.system, bytes, v.name);
+            EXPECT_FALSE(found.empty()) << f.system << " shows no " << v.name;
+            for (const auto& [slot, text] : found) {
+                EXPECT_EQ(text, v.shown) << f.system << " slot " << slot << " " << v.name;
+                const double number = std::stod(text);
+                EXPECT_LE(std::fabs(number - v.document), v.error + 1e-9)
+                    << f.system << " " << v.name;
+            }
+            ++checked;
         }
     }
-    for (const Value& v : f.values) {
-        const auto found = decode(f.system, bytes, v.name);
-        ASSERT_FALSE(found.empty()) << f.system << " shows no " << v.name;
-        for (const auto& [slot, text] : found) {
-            EXPECT_EQ(text, v.shown) << f.system << " slot " << slot << " " << v.name;
-            EXPECT_LE(std::fabs(std::stod(text) - v.document), v.error + 1e-9)
-                << f.system << " " << v.name;
-        }
-    }
+    return checked;
 }
 
 TEST(ShippedValuesTool, NewValuesAtBothLineSpeedsWithinTheirStatedError) {
     if (!fs::exists(fs::path(KORVEX_BINARY_DIR) / "korvex-decode")) GTEST_SKIP();
-    const Frame frames[] = {
+    const std::vector<Frame> frames = {
         // A1, 160 baud (the demo vehicle): word 11, MILLIVOLTS = N*4.44.
         // 100 * 4.44 = 444 mV; code 28 shows <1000000 / 2260> = 442.
         {"GM6TBI1", 20, {{10, 100, false, "Oxygen Sensor Voltage", "442 mV", 444, 4.32}}},
@@ -128,19 +136,15 @@ TEST(ShippedValuesTool, NewValuesAtBothLineSpeedsWithinTheirStatedError) {
         // 17.8 C at 100 counts; table O has the point 100:18.
         {"GMFSFIX", 67, {{3, 100, false, "Intake Air Temperature", "18 C", 17.8, 1.2}}},
     };
-    std::size_t checked = 0;
-    for (const Frame& f : frames) {
-        expect_values(f);
-        checked += f.values.size();
-    }
-    EXPECT_GE(checked, 8u);
+    const int checked = check_frames(frames);
+    EXPECT_GE(checked, 8);
 }
 
 // The streams shipped for the central-control-module line (A223, set 4) and for the
 // mid-function ECMs that send their list unasked (A27, A37, A55, set 1).
 TEST(ShippedValuesTool, TheYCarPcmAndTheMidFunctionEcmsWithinTheirStatedError) {
     if (!fs::exists(fs::path(KORVEX_BINARY_DIR) / "korvex-decode")) GTEST_SKIP();
-    const Frame frames[] = {
+    const std::vector<Frame> frames = {
         // A223, 1995: word 23, DEG C = .75N - 40: 160 gives 80 C (table D point
         // 160:80); word 25, the same: 100 gives 35 C. Word 33, mV = 4.44N: 100 gives
         // 444 mV; code 28 shows <1000000 / 2260> = 442. Word 51, DEGREES = N: 20.
@@ -167,7 +171,7 @@ TEST(ShippedValuesTool, TheYCarPcmAndTheMidFunctionEcmsWithinTheirStatedError) {
         // 200 gives 110 C (point 200:110).
         {"GM9T055", 63, {{29, 200, false, "Manifold Air Temperature", "110 C", 110, 1.25}}},
     };
-    for (const Frame& f : frames) expect_values(f);
+    check_frames(frames);
 }
 
 // A225's message 0: the message number, then the history words 1-10 and the current
@@ -196,6 +200,61 @@ TEST(ShippedValuesTool, TheDieselPcmsCodesFollowTheMessageNumber) {
     EXPECT_EQ(codes, (std::vector<std::string>{"history\t15", "current\t14", "current\t51",
                                                "current\t75"}))
         << run.out;
+}
+
+// The values read first that the documents' other forms give: a screen drawing
+// (A63), a list indented further (A65), conversions after the name (A72), a
+// 16-bit word written as (N 35 *256+N 36 ) or (N 32 *256 + N 33 ) (A53, A26),
+// spark values named "unlimited" (A57), tables with decimals without a leading
+// digit (A130) and tables standing side by side (A172).
+TEST(ShippedValuesTool, ValuesReadFirstFromTheDocumentsOtherFormsWithinTheirStatedError) {
+    if (!fs::exists(fs::path(KORVEX_BINARY_DIR) / "korvex-decode")) GTEST_SKIP();
+    const std::vector<Frame> frames = {
+        // A65, 160 baud: word 14, MILLIVOLTS = N * 4.44: 100 gives 444 mV; code 28
+        // shows <1000000 / 2260> = 442.
+        {"GM1CCC1", 20, {{13, 100, false, "Oxygen Sensor Voltage", "442 mV", 444, 4.32}}},
+        // A63, 160 baud: the screen's OXYGEN [11]*4.44: 200 gives 888 mV; code 28
+        // shows <2000000 / 2260> = 885.
+        {"GM3CFI1", 20, {{10, 200, false, "Oxygen Sensor Voltage", "885 mV", 888, 4.32}}},
+        // A25, 8192 baud: word 8, N = (DEG C + 40)*256/192: 160 gives 80 C (the
+        // table D point 160:80). Word 20, MILLIVOLTS = N*4.44: 50 gives 222 mV;
+        // code 28 shows <500000 / 2260> = 221.
+        {"GM7PFI2",
+         63,
+         {{7, 160, false, "Coolant Temperature", "80 C", 80, 1.25},
+          {19, 50, false, "Oxygen Sensor Voltage", "221 mV", 222, 4.32}}},
+        // A72, 8192 baud: word 27, Deg. C = (N * .75) - 40: 100 gives 35 C (point
+        // 100:35). Words 33-34, DEG = (MSB * 256 + LSB) * .3516: 80 gives 28.13;
+        // code 73 shows floor(352 * 80 / 100) = 281 tenths.
+        {"GM9S072",
+         67,
+         {{26, 100, false, "Intake Air Temperature", "35 C", 35, 1.25},
+          {32, 80, true, "Spark Adv Relative to TDC", "28.1 DEG", 28.128, 0.1}}},
+        // A130, 8192 baud: word 4, the MAT table gives 17.7 C at 100 counts (read
+        // from rows such as "52  -.8"); table O has the point 100:18.
+        {"GMBSFIQ", 64, {{3, 100, false, "Manifold Air Temperature", "18 C", 17.7, 1.3}}},
+        // A172, 8192 baud: word 28, the MAT column of the three tables side by
+        // side gives 41.0 C at 150 counts; table Q has the point 150:41.
+        {"GMCSFI2", 63, {{27, 150, false, "Manifold Air Temperature", "41 C", 41, 1.3}}},
+        // A57, 8192 baud: word 40, DEGREES = VALUE * 90/256: 64 gives 22.5; code 34
+        // shows <353 * 64 / 100> = 226 tenths. Words 38-39, 2's complement
+        // value * 90/256: FFE0h = -32 gives -11.25; code 73 shows floor(352 * 32 /
+        // 100) = 112 tenths with a minus.
+        {"GM7PFI8",
+         63,
+         {{39, 64, false, "Spark Adv Relative to Ref", "22.6 DEG", 22.5, 0.409},
+          {37, 0xFFE0, true, "Spark Adv Relative to TDC", "-11.2 DEG", -11.25, 0.109}}},
+        // A53, 8192 baud: words 35-36, MSEC=(N 35 *256+N 36 )*.0153: 1000 gives
+        // 15.3 ms; code 27 shows <153000 / 1000> = 153 tenths.
+        {"GM7T053", 63, {{34, 1000, true, "Injector Pulse Width", "15.3 mS", 15.3, 0.05}}},
+        // A26, 8192 baud: words 32-33, MSEC = (N 32 *256 + N 33 )/65.536: 3000
+        // gives 45.78 ms; code 27 shows <459000 / 1000> = 459 tenths.
+        {"GM7PFI1", 63, {{31, 3000, true, "Injector Pulse Width", "45.9 mS", 45.776, 0.35}}},
+        // A145, 8192 baud: word 41, DEGREES C = (N*.75)-40 (its number marked as
+        // revised): 180 gives 95 C, the table D point 180:95.
+        {"GMBPFIE", 63, {{40, 180, false, "Coolant Temperature", "95 C", 95, 1.25}}},
+    };
+    EXPECT_GE(check_frames(frames), 8);
 }
 
 }  // namespace

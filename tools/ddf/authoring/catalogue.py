@@ -31,6 +31,21 @@ def table(name, x):
     return 0
 
 
+# The temperature codes that switch between two tables by bit 0 of the byte
+# a fixed distance on (a sensor with two pull-up resistors): code -> (table with
+# the bit clear, table with it set, distance, counts added before the clear
+# table's look-up).
+_rows = open(os.path.join(_here, '..', '..', '..', 'src', 'decode', 'conversions_values.cpp')).read()
+DUAL = {int(c): (a, b, int(d), int(e or 0)) for c, a, b, d, e in re.findall(
+    r"/\*\s*(\d+) \*/ temp\('([A-T])', '([A-T])', (\d+)(?:, (\d+))?\)", _rows)}
+
+
+def value_dual(code, x, range_set):
+    clear, alt, _, bias = DUAL[code]
+    if range_set: return table(alt, x)
+    return table(clear, x + bias if x + bias <= 255 else x)
+
+
 TEMP = {10: 'A', 14: 'B', 54: 'B', 15: 'C', 24: 'D', 26: 'E', 39: 'H', 41: 'I', 59: 'L', 79: 'O',
         91: 'P', 94: 'Q', 106: 'T', 66: 'K'}
 PAIRS = {27, 43, 47, 48, 80, 81, 83, 84, 88, 89, 122, 123, 129, 130, 73, 74, 116, 117}
@@ -40,7 +55,7 @@ UNIT = {1: 'RPM', 2: 'MPH', 3: '', 4: 'V', 5: 'mV', 6: '%', 12: 'mV', 35: 'mV', 
         84: 'RPM', 87: '%', 88: 'ms', 89: 'ms', 90: 'deg', 96: 'km/h', 105: 'V', 119: 'V', 122: 'g/s',
         123: 'g/s', 125: '%', 126: 'mV', 129: 'deg', 130: 'deg', 73: 'deg', 74: 'deg', 116: 'ms',
         117: 'ms'}
-for _c in TEMP: UNIT[_c] = 'C'
+for _c in list(TEMP) + list(DUAL): UNIT[_c] = 'C'
 
 
 def _period(w, k, low):

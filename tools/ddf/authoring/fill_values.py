@@ -8,12 +8,12 @@ system file; the files are put back into canonical form afterwards.
 usage: fill_values.py KORVEX_DDF DATA_DIR [--dry]"""
 import os, re, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import canon, doc_values, edit_sys, head_notes
+import canon, catalogue, doc_values, edit_sys, head_notes
 
 # Description words -> field name index, per unit; the first match wins.
 NAME_RULES = [
     ('C', r'START.?UP COOL|COOLTSU|STARTUP COOL', 121), ('C', r'COOLANT|COOLDEG|ENGINE TEMP', 24),
-    ('C', r'MANIFOLD AIR|\bMAT\b|MATDEG', 52), ('C', r'INTAKE AIR|\bIAT\b|AIR TEMP|INLET AIR|\bATS\b', 88),
+    ('C', r'MANIFOLD AIR|MANIFOLD (ABSOLUTE )?TEMP|\bMAT\b|MATDEG', 52), ('C', r'INTAKE AIR|\bIAT\b|AIR TEMP|INLET AIR|\bATS\b', 88),
     ('C', r'\bOIL\b', 172),
     ('mV', r'LEFT', 173), ('mV', r'RIGHT', 174), ('mV', r'OXYGEN|\bO2|ADO2', 58),
     ('%', r'THROTTLE|\bTPS\b', 67),
@@ -25,13 +25,14 @@ NAME_RULES = [
     ('ms', r'LEFT', 186), ('ms', r'RIGHT', 187), ('ms', r'PULSE ?WIDTH|\bBPW', 87),
 ]
 # Descriptions that name another quantity than the name rule would give.
-EXCLUDE = re.compile(r'DESIRED|DELTA|OFFSET|TARGET|LIMIT|THRESHOLD|FILTER.*TIME|MIN(IMUM)?\b|'
+EXCLUDE = re.compile(r'DESIRED|DELTA|OFFSET|TARGET|(?<!UN)LIMIT|THRESHOLD|FILTER.*TIME|MIN(IMUM)?\b|'
                      r'MAX(IMUM)?\b|LAST|PREVIOUS|LEARNED|INITIAL|CORRECTION|STEP|RATE|ERROR|'
                      r'TIMER|COUNTER|ASYNC|CRANK', re.I)
 
 
 def field_name(unit, desc):
-    text = ' '.join(desc[:2]).upper()
+    # "MAT TEMP SCALED SAME AS COOLDEGA": the words after SAME AS name another quantity.
+    text = re.sub(r'\b(SCALED )?SAME AS .*', '', ' '.join(desc[:2]).upper())
     if EXCLUDE.search(desc[0]): return 0
     for u, pat, name in NAME_RULES:
         if u == unit and re.search(pat, text): return name
@@ -50,7 +51,7 @@ def value_bytes(text):
 # one the system describes (a document may hold several lists).
 CHECK = {35: r'RPM|SPEED|REF', 24: r'COOL', 72: r'MPH|SPEED|KPH', 18: r'BAT|VOLT|IGN',
          67: r'THROT|TPS', 89: r'THROT|TPS', 58: r'O ?2|OXY', 51: r'MAP|MANIFOLD|PRESS', 16: r'BARO',
-         44: r'IAC|IDLE', 48: r'INT|CORR', 20: r'BLM|BLOCK'}
+         44: r'IAC|IDLE', 48: r'INT|CORR', 20: r'BLM|BLOCK|CO[UA]RSE CORR'}
 
 
 def list_fit(text, words):
@@ -73,6 +74,16 @@ def system_list(text, lines):
     return max(scored, key=lambda sw: sw[0])[1] if scored else None
 
 
+def other_list_words(lines, words, k):
+    """The lines of word k in another list of the document that describes the
+    same quantity (its own line and the next), or []."""
+    key = set(re.findall(r'[A-Z]{4,}', words[k][0].upper())) - {'COUNTS', 'VARIABLE', 'WORD'}
+    for other in doc_values.data_lists(lines):
+        if other == words or k not in other or not key: continue
+        if key <= set(re.findall(r'[A-Z]{4,}', other[k][0].upper())): return other[k][:2]
+    return []
+
+
 def other_list_conversion(lines, words, k, column=False):
     """The conversion of word k in another list of the document that describes
     the same quantity (the early documents give their conversions in a second
@@ -91,16 +102,83 @@ def other_list_conversion(lines, words, k, column=False):
 TABLE_KEYS = {24: r'COOL', 52: r'AIR|\bMAT\b|IAT', 88: r'AIR|\bMAT\b|IAT', 172: r'OIL'}
 
 
-def table_value(text, lines, desc, names):
-    """A temperature the document gives as a table: the catalogue table nearest
-    to it, within the stated error."""
-    name = field_name('C', desc)
-    if name not in TABLE_KEYS or name in names: return None
-    rows = doc_values.table_for(lines, desc, TABLE_KEYS[name])
-    if not rows: return None
-    code, err, at = doc_values.best_table(rows)
-    if not doc_values.within('C', err): return None
-    return code, name, err
+_ABSENT = r'NOT AVAILABLE ON|SENSOR NOT (AVAILABLE|USED|PRESENT)'
+
+
+def absent_sensors(words):
+    """Field names of the sensors a list says the car does not have ("note: mat
+    sensor not available on car"): no word of the list shows them."""
+    return {field_name('C', d) for d in words.values() if re.search(_ABSENT, ' '.join(d).upper())} - {0}
+
+
+def judge(text, lines, words, b, vals, names):
+    """What to do with value byte b (no code yet): ('ship', code or code pair,
+    name, conversion text, error, unit, pair), ('skip', reason, unit, name) for a
+    value the document converts that stays out, or None when the word gives no
+    conversion the reader understands (or is the low byte of a pair)."""
+    desc = words.get(b + 1)
+    if not desc or 'LSB' in desc[0].upper(): return None
+    low = words.get(b + 2, [''])
+    name_of = lambda l: (re.findall(r'^[A-Z][A-Z0-9_]{2,}(?:\+1)?\b', l.strip().upper()) or [''])[0]
+    # The low byte: "(LSB)", or the name of the high byte with "+1" ("SAP", "SAP+1").
+    pair = vals.get(b + 1) == 0 and ('MSB' in desc[0].upper() and 'LSB' in low[0].upper() or
+                                     bool(name_of(desc[0])) and name_of(low[0]) == name_of(desc[0]) + '+1')
+    if pair and 'LSB' in desc[0].upper(): pair = False
+    cdesc = desc + low if pair else desc
+    if re.search(r'DIFFERENCE BETWEEN|SUBTRACT LAST|DIFFERENCE OF', ' '.join(cdesc).upper()):
+        return ('skip', 'a rolling count: the document wants the difference of two readings', None, 0)
+    if re.search(_ABSENT, ' '.join(desc).upper()):
+        return ('skip', 'the document says the sensor is not on the car', None, 0)
+    table_skip = None
+    if not pair and 'TABLE' not in ' '.join(desc).upper():
+        desc = desc + other_list_words(lines, words, b + 1)
+    if not pair and 'TABLE' in ' '.join(desc).upper():
+        name = field_name('C', desc)
+        dual = doc_values.dual_table_for(lines, desc, TABLE_KEYS[name]) if name in TABLE_KEYS else None
+        if dual:
+            # Two tables switched by a pull-up bit: a code that reads that bit.
+            best = doc_values.best_dual(b + 1, dual)
+            if best[0] is None:
+                return ('skip', 'the document switches two tables by bit %d of word %d, which no catalogue '
+                        'code reads from %d words on' % (dual[3], dual[2], best[1]), 'C', name)
+            code, err, at = best
+            if not doc_values.within('C', err):
+                return ('skip', 'its two tables (switched by bit 0 of word %d) match no catalogue code: the '
+                        'nearest, code %d, is off by %s C at %d counts with the bit %s' % (
+                            dual[2], code, _num(err), at[0], 'set' if at[1] else 'clear'), 'C', name)
+            if name in names: return ('skip', 'its field name is taken by another byte', 'C', name)
+            return ('ship', code, name, "the document's two tables", err, 'C', False)
+        if name in TABLE_KEYS:
+            rows = doc_values.table_for(lines, desc, TABLE_KEYS[name])
+            if rows:
+                code, err, at = doc_values.best_table(rows)
+                if not doc_values.within('C', err):
+                    table_skip = ('skip', 'its table matches no catalogue table: the nearest, table %s (code %d), '
+                            'is off by %s C at %d counts' % (catalogue.TEMP[code], code, _num(err), at), 'C', name)
+                elif name in names: return ('skip', 'its field name is taken by another byte', 'C', name)
+                else:
+                    return ('ship', code, name, "the document's table", err, 'C', False)
+    conv = doc_values.conversion(cdesc, pair)
+    if not conv and not pair: conv = other_list_conversion(lines, words, b + 1)
+    if not conv: return table_skip
+    unit, formula, ctext, signed = conv
+    name = field_name(unit, desc)
+    if name and name in absent_sensors(words):
+        return ('skip', 'the document says the sensor is not on the car', unit, name)
+    if signed and not pair:
+        return ('skip', 'a signed byte, which no catalogue code of the unit reads', unit, name)
+    best = doc_values.best_code(unit, formula, pair)
+    if best is None: return ('skip', 'no catalogue code in %s' % unit, unit, name)
+    if not doc_values.within(unit, best[1], pair):
+        return ('skip', 'the nearest code, %s, is off by %s %s' % (best[0][0] if pair else best[0], _num(best[1]), unit),
+                unit, name)
+    if not name: return ('skip', 'no field name for it', unit, name)
+    if name in names: return ('skip', 'its field name is taken by another byte', unit, name)
+    return ('ship', best[0], name, ctext, best[1], unit, pair)
+
+
+def _num(x):
+    return ('%.3f' % x).rstrip('0').rstrip('.')
 
 
 def fill(text, stream):
@@ -113,30 +191,9 @@ def fill(text, stream):
     done = []
     for b in sorted(vals):
         if vals[b] != 0: continue
-        desc = words.get(b + 1)
-        if not desc: continue
-        pair = 'MSB' in desc[0].upper() and vals.get(b + 1) == 0 and 'LSB' in ' '.join(words.get(b + 2, [''])[:1]).upper()
-        if 'LSB' in desc[0].upper(): continue
-        cdesc = desc + words.get(b + 2, [])[1:] if pair else desc
-        if not pair and 'TABLE' in ' '.join(desc).upper():
-            done_t = table_value(text, lines, desc, names)
-            if done_t:
-                code, name, err = done_t
-                text = edit_sys.set_value(text, b, code, name, slot=None)
-                vals[b] = code; names.add(name)
-                done.append((b, code, name, 'the document\'s table', err, 'C'))
-                continue
-        conv = doc_values.conversion(cdesc, pair)
-        if not conv and not pair: conv = other_list_conversion(lines, words, b + 1)
-        if not conv: continue
-        unit, formula, ctext, signed = conv
-        # A signed byte: no catalogue code of these units reads one.
-        if signed and not pair: continue
-        name = field_name(unit, desc)
-        if not name or name in names: continue
-        best = doc_values.best_code(unit, formula, pair)
-        if not best or not doc_values.within(unit, best[1], pair): continue
-        code, err, at = best
+        j = judge(text, lines, words, b, vals, names)
+        if not j or j[0] != 'ship': continue
+        _, code, name, ctext, err, unit, pair = j
         if pair:
             text = edit_sys.set_value(text, b, code[0], name, slot=None)
             text = edit_sys.set_value(text, b + 1, code[1], name, slot=None)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the generated part of data/README.md: the table of shipped streams
-(from the header comment of every system file), the identifier list and the VIN
-coverage. usage: readmegen.py KORVEX_DDF DATA_DIR"""
+(from the header comment of every system file), the identifier list, the VIN
+coverage, the values read first per stream (presence.py) and the value table
+(valuegen.py). usage: readmegen.py KORVEX_DDF DATA_DIR"""
 import os, re, subprocess, sys
 ddf, data = sys.argv[1], sys.argv[2]
 MARK = '<!-- generated below by tools/ddf/authoring/readmegen.py -->'
@@ -42,13 +43,15 @@ out += ['', '## VIN coverage', '', 'From the stream index (INDEX.DOC); %d refere
         'stream of the same engine.']
 values = subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'valuegen.py'), data],
                         capture_output=True, text=True, check=True).stdout
+first = subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'presence.py'), data],
+                       capture_output=True, text=True, check=True).stdout
 import tempfile
 with tempfile.TemporaryDirectory() as t:
     subprocess.run([ddf, 'build', data, t], capture_output=True, check=True)
     size = {f: os.path.getsize(os.path.join(t, f)) for f in ('GMMASTR1.DDF', 'GMMASTR2.DDF', 'GMVN1.REF', 'GMVN2.REF')}
 out += ['', '## Sizes', '', '| File | Bytes | Limit |', '|---|---|---|']
 out += ['| %s | {:,} | %s |'.format(size[f]) % (f, '1,048,576' if f.endswith('DDF') else '5,120') for f in sorted(size)]
-out += ['', values.rstrip()]
+out += ['', first.rstrip(), '', values.rstrip()]
 readme = open(os.path.join(data, 'README.md')).read()
 readme = readme.split(MARK)[0].rstrip() + '\n\n' + '\n'.join(out) + '\n'
 open(os.path.join(data, 'README.md'), 'w').write(readme)

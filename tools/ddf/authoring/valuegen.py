@@ -69,32 +69,21 @@ def describe(text, lines):
             ship.append('%s (%s; code %d)' % (name, conv[2], code))
         else:
             ship.append('%s (code %d)' % (name, code))
+    names = fill_values.used_names(text)
     for b in sorted(vals):
         if vals[b] != 0: continue
         desc = words.get(b + 1)
-        if not desc or 'LSB' in desc[0].upper(): continue
-        pair = 'MSB' in desc[0].upper() and vals.get(b + 1) == 0
-        cdesc = desc + words.get(b + 2, [])[1:] if pair else desc
-        conv = doc_values.conversion(cdesc, pair, column=True)
-        if not conv: continue
-        unit, formula, ctext, signed = conv
+        if not desc: continue
+        j = fill_values.judge(text, lines, words, b, vals, names)
+        if not j or j[0] != 'skip': continue
+        pair = 'MSB' in desc[0].upper()
+        conv = doc_values.conversion(desc + words.get(b + 2, []) if pair else desc, pair, column=True)
+        if 'TABLE' in ' '.join(desc).upper() or j[2] is None: conv = None
         label = re.sub(r'^\S+\s+', '', desc[0]).strip().lower() or desc[0].lower()
         label = re.sub(r'\s*\((msb|lsb)\)', '', label)
         # The description only, without an equation in the next column.
         label = re.split(r'\s{2,}', label)[0][:48]
-        best = doc_values.best_code(unit, formula, pair)
-        name = fill_values.field_name(unit, desc)
-        if signed and not pair:
-            why = 'a signed byte, which no catalogue code of the unit reads'
-        elif best is None:
-            why = 'no catalogue code in %s' % UNIT_TEXT.get(unit, unit)
-        elif not doc_values.within(unit, best[1], pair):
-            why = 'the nearest code, %s, is off by %s' % (best[0][0] if pair else best[0], fmt(best[1], unit)[9:])
-        elif not name:
-            why = 'no field name for it'
-        else:
-            why = 'its field name is taken by another byte'
-        out.append('word %d %s (%s): %s' % (b + 1, label, ctext, why))
+        out.append('word %d %s%s: %s' % (b + 1, label, ' (%s)' % conv[2] if conv else '', j[1]))
     bits = []
     used = edit_sys.used_slots(text)
     if len(used) >= 60:
