@@ -2,7 +2,10 @@
 """Checks the shipped system sources against their stream documents:
 
 - messages: the request (and, where the dialogue checks it, the reply) bytes of the
-  system's 8192-baud message set against the Mode 1 request the document gives;
+  system's 8192-baud message set against the Mode 1 request the document gives, or
+  against the GM30 answer to a body computer's $F0 poll (gm30 below): the 7-byte
+  message whose bytes 3 and 4 carry ECM modes and 5 and 6 BCM modes, answered by
+  the ECM's list with its device code and length;
 - codes: the number of every trouble-code bit's text against the code number the
   document gives for that word and bit;
 - claims: a system whose head says all fields are shipped has a field for every
@@ -22,7 +25,7 @@ SETS = {
     12: ('F4', '57', 'F4', None), 13: ('F4', '57', 'F4', None), 14: ('F4', '57', 'F4', None),
     15: (None, None, '44', None), 16: ('F4', '56', None, None), 17: ('E4', '57', 'E4', None),
     18: ('F4', '57', 'E4', None), 19: ('F4', '57', 'E4', None), 20: ('F4', '57', 'E4', None),
-    21: ('F0', '59', '4F', '7D'), 22: ('F0', '59', '4F', '76'),
+    21: ('F0', '59', '4F', '7D'), 22: ('F0', '59', '4F', '76'), 23: ('F0', '59', '4F', '98'),
 }
 # Systems whose document names another identifier for their car line.
 DEVICE_ID = {
@@ -96,6 +99,61 @@ def mode1(lines):
     return None
 
 
+def gm30(lines):
+    """(F0, 59, ECM list id, length) of a GM30 line mastered by a body computer, or
+    None. The tool answers the body computer's $F0 poll with 7 bytes (identifier,
+    length, two ECM mode bytes, two BCM mode bytes, checksum); ECM mode 1 brings the
+    ECM's list, identifier and length, with no mode byte. A document describes the
+    line by that answer or by a body computer's list ($F1) beside the ECM's. The
+    ECM's list is the one the heading names with Mode 1, else the first that is not
+    the body computer's; its device code is the one the heading gives, else $4F (the
+    device code of every GM30 ECM list these documents name); its length is the
+    heading's number of data words, or, where the heading names the same list as
+    the $F0 list of the cars without a body computer, the data bytes of that list's
+    Mode 1 reply."""
+    text = '\n'.join(lines).upper()
+    if not re.search(r'7 BYTE RESPONSE|SEVENTH AND FINAL BYTE|DEVICE CODE \$F1|DATA LIST \$F1', text):
+        return None
+    heads = []
+    for i, l in enumerate(lines):
+        u = l.upper()
+        if not re.search(r'DATA LIST|DEVICE CODE \$', u) or '$F1' in u: continue
+        if re.search(r'DEVICE CODE \$F1|DATA LIST \$F1', ' '.join(lines[i:i + 3]).upper()): continue
+        near = ' '.join(lines[i:i + 4]).upper()
+        n = re.search(r'NUMBER OF DATA WORDS\s*-\s*(\d+)', near)
+        dev = re.search(r'(?:DEVICE CODE|DATA LIST)\s*\$([0-9A-F]{2})', u)
+        if dev and dev.group(1) == 'F0': continue
+        if not n and re.search(r'DATA LIST \$F0', near):
+            m = mode1(lines)
+            n = m and m[0] == 'F0' and m[3] and str(int(m[3], 16) - 0x55 - 1)
+        else:
+            n = n and n.group(1)
+        if n: heads.append(('MODE 1' in u, dev.group(1) if dev else '4F', int(n)))
+    if not heads: return None
+    _, dev, n = max(heads, key=lambda h: h[0])
+    return 'F0', '59', dev, '%02X' % (0x55 + n)
+
+
+def set_requests(src):
+    """Message set -> the bytes its dialogue sends first, from the program's table."""
+    text = open(os.path.join(src, 'src', 'link', 'message_sets.cpp')).read()
+    table = text[text.index('kTable = {{'):text.index('}};')]
+    rows = re.findall(r'\{D::(\w+), \d, \{([^}]*)\}\}', table)
+    return [(d, [int(b, 16) for b in re.findall(r'0x([0-9A-F]{2})', body)]) for d, body in rows]
+
+
+def gm30_modes(request):
+    """Why the 7-byte answer does not ask the ECM's list alone, or None: ECM mode 1
+    in bytes 3 and 4 (a mode byte not used holds the null mode 0), BCM null mode in
+    5 and 6, and a checksum that brings the sum to 0."""
+    r = request[:7]
+    if r[:2] != [0xF0, 0x59]: return 'not the 7-byte answer F0 59'
+    if 1 not in r[2:4] or any(b not in (0, 1) for b in r[2:4]): return 'ECM bytes %02X %02X do not ask mode 1' % tuple(r[2:4])
+    if r[4:6] != [0, 0]: return 'BCM bytes %02X %02X ask a BCM list' % tuple(r[4:6])
+    if sum(r) % 256: return 'checksum %02X' % r[6]
+    return None
+
+
 def words(lines):
     """Word number -> {bit: description} and word number -> description, from the
     data list: a word line starts with its number, its bit lines with the bit number
@@ -105,7 +163,8 @@ def words(lines):
         if re.search(r'DATA LIST|WORD\s+(#|BIT|DATA)', l): start = i; break
     out, names, word, col = {}, {}, None, None
     for l in lines[start:]:
-        m = re.match(r'(\s*)(\d{1,3})\b\s*(.*)', l)
+        # "3-4 SHIFT SOLENOID" goes on the line before: a number stands apart.
+        m = re.match(r'(\s*)(\d{1,3})(?=\s|$)\s*(.*)', l)
         if not m: continue
         c, n, rest = len(m.group(1)), int(m.group(2)), m.group(3)
         if word is not None and c > col + 1 and n <= 7:
@@ -117,22 +176,29 @@ def words(lines):
     return out, names
 
 
-def check_messages(s, lines, problems):
+def check_messages(s, lines, problems, requests=None):
     if s['link'] not in (3, 4, 5): return
-    got = mode1(lines)
+    forms = [f for f in (mode1(lines), gm30(lines)) if f]
     want = SETS[s['messages']]
-    if not got:
+    if not forms:
         problems.append('%s: no Mode 1 request in %s' % (s['path'], s['stream'])); return
-    rid, rlen, aid, alen = got
     swap = DEVICE_ID.get(os.path.basename(s['path'])[:-4])
-    if swap:
-        rid = swap[1] if rid == swap[0] else rid
-        aid = swap[1] if aid == swap[0] else aid
-    bad = ((want[0] or rid) and (want[0], want[1]) != (rid, rlen)) or (want[2] and want[2] != aid) or \
-          (want[3] and want[3] != alen)
-    if bad:
-        problems.append('%s: message set %d, the document asks %s %s 01 and the ECM answers %s %s'
-                        % (s['path'], s['messages'], rid, rlen, aid, alen))
+    said = []
+    for rid, rlen, aid, alen in forms:
+        if swap:
+            rid = swap[1] if rid == swap[0] else rid
+            aid = swap[1] if aid == swap[0] else aid
+        bad = ((want[0] or rid) and (want[0], want[1]) != (rid, rlen)) or (want[2] and want[2] != aid) or \
+              (want[3] and want[3] != alen)
+        if not bad: break
+        said.append('the document asks %s %s%s and the ECM answers %s %s'
+                    % (rid, rlen, '' if rlen == '59' else ' 01', aid, alen))
+    else:
+        problems.append('%s: message set %d, %s' % (s['path'], s['messages'], '; or '.join(said)))
+        return
+    if requests and want[1] == '59':
+        why = gm30_modes(requests[s['messages']][1])
+        if why: problems.append('%s: message set %d, %s' % (s['path'], s['messages'], why))
 
 
 def doc_code_matches(d, number):
@@ -182,6 +248,7 @@ def main():
     src, docs = sys.argv[1], sys.argv[2]
     only = set(sys.argv[3].split(',')) if len(sys.argv) > 3 else {'messages', 'codes', 'claims'}
     texts = code_texts(src)
+    requests = set_requests(src)
     problems = []
     systems = os.path.join(src, 'data', 'systems')
     for f in sorted(os.listdir(systems)):
@@ -192,7 +259,7 @@ def main():
         lines = document_lines(docs, s['stream'])
         if lines is None:
             problems.append('%s: no document %s' % (s['path'], s['stream'])); continue
-        if 'messages' in only: check_messages(s, lines, problems)
+        if 'messages' in only: check_messages(s, lines, problems, requests)
         if 'codes' in only: check_codes(s, lines, texts, problems)
         if 'claims' in only: check_claims(s, lines, problems)
     for p in problems: print(p)

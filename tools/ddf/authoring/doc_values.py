@@ -95,12 +95,29 @@ def conversion(desc, pair=False):
         inv = re.search(r'N\s*=\s*\(\s*DEG(?:REES)?\s*C\s*\+\s*40\s*\)\s*\*\s*256\s*/\s*192', l.upper())
         if inv and not pair: return 'C', (lambda n: n * 192 / 256 - 40), 'DEG C = N*192/256 - 40', False
         m = re.match(r'\s*\(?\s*([A-Za-z%][A-Za-z%/ .]*?)\s*=\s*(.+?)\s*$', l)
-        if not m: continue
-        left, rhs = m.group(1).strip().upper(), m.group(2)
-        last = re.split(r'\s{2,}', left)[-1]
-        unit = next((u for pat, u in UNITS if re.search(pat, last)), None) or \
-            next((u for pat, u in UNITS if re.search(pat, left)), None)
-        if unit is None: continue
+        unit = None
+        if m:
+            left, rhs = m.group(1).strip().upper(), m.group(2)
+            last = re.split(r'\s{2,}', left)[-1]
+            unit = next((u for pat, u in UNITS if re.search(pat, last)), None) or \
+                next((u for pat, u in UNITS if re.search(pat, left)), None)
+        if unit is None:
+            # "COOLANT TEMP. (C)      T=(N*.75) - 40": the unit in brackets in the
+            # description, the conversion after the column gap.
+            c = re.match(r'(.*\(([A-Za-z% .]+)\).*?)\s{2,}([A-Za-z%][A-Za-z%/ .]*?)\s*=\s*(.+?)\s*$', l)
+            unit_of = lambda t: 'V' if t == 'V' else next((u for pat, u in UNITS if re.search(pat, t)), None)
+            if c:
+                left, rhs = c.group(3).strip().upper(), c.group(4)
+                unit = unit_of(left) or unit_of(c.group(2).strip().upper().rstrip('.'))
+            else:
+                # "OXYGEN SENSOR VARIABLE (MILLIVOLTS = N * 4.44)", "... Deg. C = (N * .75) - 40":
+                # a unit word and its conversion at the end of the description.
+                c = re.search(r'(?:^|[\s(])(DEG(?:REE)?S?\.?\s*C|MILLIVOLTS|VOLTS)\s*=\s*(.+?)\s*$', l, re.I)
+                if not c: continue
+                left, rhs = c.group(1).upper(), c.group(2)
+                if rhs.count(')') > rhs.count('('): rhs = rhs[:rhs.rindex(')')]
+                unit = unit_of(left)
+            if unit is None: continue
         f = _expr(rhs, pair)
         if f is None: continue
         if pair:

@@ -7,16 +7,26 @@ and the value words whose conversion a catalogue code shows within the stated er
 fields (their bits are listed as left out). One system is written, for the first
 model year the index gives; vingen.py copies it to the stream's other years.
 
-usage: docgen.py KORVEX_DDF DATA_DIR STREAM..."""
+An 8192-baud document may give two ways to the ECM's list: the Mode 1 poll of a
+line without a body computer and the GM30 answer to a body computer's $F0 poll
+(check_documents.gm30). A system is written for each form the document gives, the
+second named with B for the body-computer line after the year code; STREAM:poll or
+STREAM:bcm writes only that form (where the index gives the stream for car lines of
+one kind only).
+
+usage: docgen.py KORVEX_DDF DATA_DIR STREAM[:poll|:bcm]..."""
 import os, re, subprocess, sys, tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import catalogue, check_documents, doc_values, fill_values, index_doc, sysgen, vingen
 
 # Mode 1 request and reply of the 8192-baud message sets the program knows.
 SET_OF = {('F0', '56'): 0, ('F4', '57', '95'): 7, ('F4', '57', '99'): 3, ('F4', '57', '86'): 10,
-          ('F4', '57', '91'): 12, ('F4', '57', '96'): 13}
+          ('F4', '57', '91'): 12, ('F4', '57', '96'): 13,
+          ('F0', '59', '74'): 11, ('F0', '59', '7D'): 21, ('F0', '59', '76'): 22, ('F0', '59', '98'): 23}
+ANSWER = "the answer F0 59 01 01 00 00 B5 to the body computer's F0 poll"
 POLL = {0: 'poll F0 56 01 B9', 7: 'poll F4 57 01 00 B4', 3: 'poll F4 57 01 00 B4',
-        10: 'poll F4 57 01 00 B4', 12: 'poll F4 57 01 00 B4', 13: 'poll F4 57 01 00 B4'}
+        10: 'poll F4 57 01 00 B4', 12: 'poll F4 57 01 00 B4', 13: 'poll F4 57 01 00 B4',
+        11: ANSWER, 21: ANSWER, 22: ANSWER, 23: ANSWER}
 # Values the documents give as counts or plain scales, by description.
 PLAIN = [
     (r'RPM', r'ENGINE SPEED|\bRPM\b', r'^N\s*\*\s*25$|^25\s*\*?\s*N$', 1, 35),
@@ -30,11 +40,25 @@ COUNTS = [(r'\bIAC\b|IDLE AIR|MOTOR POSITION', 44), (r'BLOCK LEARN|\bBLM\b', 20)
           (r'INTEGRATOR|\bINT\b', 48), (r'CROSS COUNT|TRANSITION', 57)]
 
 
-def mode1_set(lines):
-    m = check_documents.mode1(lines)
+def request_set(m):
+    """The message set of a request and reply (rid, rlen, aid, alen), or None."""
     if not m: return None
     rid, rlen, aid, alen = m
     return SET_OF.get((rid, rlen)) if (rid, rlen) == ('F0', '56') else SET_OF.get((rid, rlen, alen))
+
+
+def mode1_set(lines):
+    return request_set(check_documents.mode1(lines))
+
+
+def forms_of(lines, only=None):
+    """[(form, set, (rid, rlen, aid, alen))] of the ways to the ECM's list the
+    document gives: 'poll' (its Mode 1 request), 'bcm' (the GM30 answer)."""
+    out = []
+    for form, m in (('poll', check_documents.mode1(lines)), ('bcm', check_documents.gm30(lines))):
+        mset = request_set(m)
+        if m and mset is not None and only in (None, form): out.append((form, mset, m))
+    return out
 
 
 def pick_list(lines, want, prom_first=False):
@@ -152,21 +176,33 @@ def word_entry(k, desc, lines, texts, names):
     return sysgen.V(0, 0), None
 
 
-def generate(ddf, data, stream):
+def generate(ddf, data, stream, only=None):
     lines = doc_values.document_lines(stream)
+    text = '\n'.join(lines).upper()
+    if '8192' not in re.search(r'BAUD RATE\s*:?\s*([^\n]*)', text).group(1):
+        return generate_form(ddf, data, stream, lines, None, False)
+    forms = forms_of(lines, only)
+    if not forms: sys.exit('%s: no message set for its Mode 1 request' % stream)
+    for form in forms: generate_form(ddf, data, stream, lines, form, len(forms) > 1)
+
+
+def generate_form(ddf, data, stream, lines, form, both):
     text = '\n'.join(lines).upper()
     rows, _ = index_doc.parse(vingen.INDEX)
     years = sorted({r[1] for r in rows if r[0] == stream}, key='BCDEFGHJKLMNPRST'.index)
     if not years: sys.exit('%s: not in the index' % stream)
     baud = re.search(r'BAUD RATE\s*:?\s*([^\n]*)', text).group(1)
     texts = check_documents.code_texts(os.path.join(data, '..'))
-    if '8192' in baud:
-        mset = mode1_set(lines)
-        if mset is None: sys.exit('%s: no message set for its Mode 1 request' % stream)
-        m = check_documents.mode1(lines)
-        want = int(m[3], 16) - 0x55 - 1 if m[3] else 63
+    if form:
+        kind, mset, m = form
+        # The GM30 reply carries no mode byte.
+        want = int(m[3], 16) - 0x55 - (kind == 'poll') if m[3] else 63
         link, modes = 5, 4
-        line_note = '8192 baud, %s, reply %s %s 01 + %d bytes' % (POLL[mset], m[2], m[3], want)
+        line_note = '8192 baud, %s, reply %s %s%s + %d bytes' % (
+            POLL[mset], m[2], m[3], ' 01' if kind == 'poll' else '', want)
+        if kind == 'bcm' or both:
+            line_note += (', the cars whose body computer masters the line' if kind == 'bcm' else
+                          ', the cars without a body computer')
     else:
         pin = re.search(r'PIN\s*:?\s*"?([A-Z])\b"?', text)
         if '160' not in baud or not pin or pin.group(1) not in 'ED': sys.exit('%s: not a pin E or D 160-baud stream' % stream)
@@ -188,7 +224,7 @@ def generate(ddf, data, stream):
         layout.append(entry)
     names.discard('prom')
     fuel = 'T' if re.search(r'\bTBI\b', text[:3000]) else 'S' if re.search(r'\bSFI\b', text[:3000]) else 'P'
-    ident = 'GM' + sysgen.YEAR_CODE[years[0]] + fuel + stream[1:]
+    ident = 'GM' + sysgen.YEAR_CODE[years[0]] + ('B' if both and form[0] == 'bcm' else fuel) + stream[1:]
     note = ('DATA STREAM A%d, %s. Written from the document by docgen.py: the PROM words,\n'
             'the trouble-code words, the values a catalogue code shows and the switch bits of a\n'
             'known sense. Left out: the other bits (%s), and every value without a field name\n'
@@ -209,4 +245,6 @@ def generate(ddf, data, stream):
 
 
 if __name__ == '__main__':
-    for st in sys.argv[3:]: generate(sys.argv[1], sys.argv[2], st)
+    for arg in sys.argv[3:]:
+        st, _, only = arg.partition(':')
+        generate(sys.argv[1], sys.argv[2], st, only or None)

@@ -17,6 +17,15 @@ def disp_entry(disp, line):
     if disp == '4.1' and ('L6' in line or 'LE3' in line): return 20
     return DISP.get(disp)
 
+# Streams of one engine whose car lines the VIN's engine code cannot tell apart
+# from another stream's of the pair, on another line: until such a stream ships
+# (and the choice list offers both), its pairs stay out rather than send its cars
+# to the other stream's dialogue.
+SHARED_ENGINE = {
+    'A022': 'the 4.1 L C car at 160 baud; A023 is the E and K cars at 8192 baud',
+    'A052': 'the 4.5 L C car at 160 baud; A054 is the E and K cars at 8192 baud',
+}
+
 YEAR_OF_CODE = dict(zip('123456789ABCDFGH', 'BCDEFGHJKLMNPRST'))
 
 def shipped_systems(data):
@@ -61,10 +70,13 @@ def year_copies(data, systems, rows):
     stream where no system of that stream and year ships; returns the copies.
     Copies made by an earlier run are rewritten from their source."""
     sysdir = os.path.join(data, 'systems')
+    removed = set()
     for f in os.listdir(sysdir):
-        if f.endswith('.sys') and open(os.path.join(sysdir, f)).readline().startswith('# Copy of '):
+        # The copy mark stands after the source's head comment.
+        if f.endswith('.sys') and re.search(r'^# Copy of ', open(os.path.join(sysdir, f)).read(), re.M):
             os.remove(os.path.join(sysdir, f))
-    systems = [s for s in systems if not s.get('copy')]
+            removed.add(f[:-4])
+    systems = [s for s in systems if not s.get('copy') and s['id'] not in removed]
     have = {(s['stream'], s['year']) for s in systems}
     ids = {s['id'] for s in systems}
     order = 'BCDEFGHJKLMNPRST'
@@ -93,7 +105,11 @@ def write(systems, data):
     rows, _ = index_doc.parse(INDEX)
     year_copies(data, shipped_systems(data), rows)
     systems = shipped_systems(data)
-    by_stream_year = {(s['stream'], s['year']): s for s in systems if s['ref']}
+    # A document may give a system per dialogue (the body-computer line beside
+    # the poll): each is offered.
+    by_stream_year = {}
+    for s in systems:
+        if s['ref']: by_stream_year.setdefault((s['stream'], s['year']), []).append(s)
     shipped_pairs = {(s['stream'], s['year']) for s in systems}
     pairs = {}
     for stream, year, engine, disp, maker, line in rows:
@@ -105,11 +121,10 @@ def write(systems, data):
         cands = []
         needed[(year, engine)] = sorted({disp_entry(d, l) for _, d, _, l in pairs[(year, engine)]})
         for stream, disp, maker, line in pairs[(year, engine)]:
-            s = by_stream_year.get((stream, year))
             entry = disp_entry(disp, line)
-            if not s: continue
-            key = (s['id'][3:], entry, maker, stream)
-            if all(c[:2] != key[:2] for c in cands): cands.append(key)
+            for s in by_stream_year.get((stream, year), []):
+                key = (s['id'][3:], entry, maker, stream)
+                if all(c[:2] != key[:2] for c in cands): cands.append(key)
         candidates[(year, engine)] = cands
     # A choice list holds at most 4 systems. Where a pair has more, every engine
     # of the pair keeps one place first; then the systems that no other list
@@ -144,12 +159,15 @@ def write(systems, data):
         shipped = sorted(set(p[0] for p in pairs[(year, engine)] if (p[0], year) in shipped_pairs))
         offered = {c[1] for c in cands}
         lacking = [e for e in needed[(year, engine)] if e not in offered]
-        if not cands or lacking:
+        held = [st for st in streams if st in SHARED_ENGINE and (st, year) not in shipped_pairs]
+        if not cands or lacking or held:
             # Another engine alone would send the technician to the wrong ECM.
             why = []
             for st in streams:
                 r = readability(st)
-                why.append('%s %s' % (st, r or ('shipped' if (st, year) in shipped_pairs else 'readable, not shipped')))
+                r = r or ('shipped' if (st, year) in shipped_pairs else 'readable, not shipped')
+                if st in held: r += ' (%s)' % SHARED_ENGINE[st]
+                why.append('%s %s' % (st, r))
             missing.append((year, engine, why)); continue
         if len(shipped) == len(streams): resolved += 1
         else: partial += 1
