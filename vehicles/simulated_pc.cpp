@@ -72,6 +72,16 @@ const Entry kVehicles[] = {
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_set8(seed); }},
     {"set11", "Message set 11 (no stream document): heartbeat, announcement, reply 4F 74",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_set11(seed); }},
+    {"a023", "DATA STREAM A23: 1986-87 4.1 L E/K, 8192 baud behind a body computer (reply 4F 74)",
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a023(seed); }},
+    {"a051", "DATA STREAM A51: 1987-88 4.1 L V car, 8192 baud behind a body computer (4F 7D)",
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a051(seed); },
+     "1G6VR3170JU100001"},
+    {"a054", "DATA STREAM A54: 1988-89 4.5 L E/K, 8192 baud behind a body computer (4F 76)",
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a054(seed); }},
+    {"a072", "DATA STREAM A72: 1989 3800 with a body computer, 8192 baud (reply 4F 98)",
+     [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_a072(seed); },
+     "1G4EZ11C0KU100001*"},  // GM9B072, the first engine of the choice list
     {"set15", "Message set 15 (no stream document): the ECM sends 44 69 messages by itself",
      [](std::uint64_t seed) -> std::unique_ptr<Vehicle> { return make_set15(seed); }},
 };
