@@ -154,13 +154,14 @@ def gm30_modes(request):
     return None
 
 
-def words(lines):
+def words(lines, start=None):
     """Word number -> {bit: description} and word number -> description, from the
-    data list: a word line starts with its number, its bit lines with the bit number
-    further to the right."""
-    start = 0
-    for i, l in enumerate(lines):
-        if re.search(r'DATA LIST|WORD\s+(#|BIT|DATA)', l): start = i; break
+    data list (the first, or the one from line `start`): a word line starts with its
+    number, its bit lines with the bit number further to the right."""
+    if start is None:
+        start = 0
+        for i, l in enumerate(lines):
+            if re.search(r'DATA LIST|WORD\s+(#|BIT|DATA)', l): start = i; break
     out, names, word, col = {}, {}, None, None
     for l in lines[start:]:
         # "3-4 SHIFT SOLENOID" goes on the line before: a number stands apart.
@@ -173,6 +174,9 @@ def words(lines):
             if word is not None and n != word + 1 and n != word: continue
             word, col = n, c
             names[word] = rest
+            # Bit 7 on the word's own line ("3       7  E12-NO DISTRIBUTOR SIGNAL").
+            b7 = re.match(r'([0-7])\s{2,}(\S.*)', rest)
+            if b7: out.setdefault(word, {})[int(b7.group(1))] = b7.group(2)
     return out, names
 
 
@@ -202,26 +206,47 @@ def check_messages(s, lines, problems, requests=None):
 
 
 def doc_code_matches(d, number):
-    found = re.findall(r'CODE\s*(?:=|#|NO\.?)?\s*(P?\d+)|\bC(\d{2,3})\b|\b(P\d{4})\b', d)
-    nums = [a or b or c for a, b, c in found]
+    found = re.findall(r'CODE\s*(?:=|#|NO\.?)?\s*(P?\d+)|\bC(\d{2,3})\b|\b(P\d{4})\b|\bE0?(\d{2})[CH]?\b', d)
+    nums = [a or b or c or e for a, b, c, e in found]
     return any(n.lstrip('P').lstrip('0') == number.lstrip('P').lstrip('0') for n in nums)
 
 
+def list_starts(lines):
+    """The line of each data list's word 1 after the first list's heading."""
+    first = next((i for i, l in enumerate(lines) if re.search(r'DATA LIST|WORD\s+(#|BIT|DATA)', l)), 0)
+    starts = [first]
+    for i in range(first + 1, len(lines)):
+        if re.match(r'\s{0,8}1\s{2,}\S', lines[i]) and not re.match(r'\s{0,8}1\s{2,}[=(]', lines[i]):
+            starts.append(i)
+    return starts
+
+
 def check_codes(s, lines, texts, problems):
-    bits, _ = words(lines)
-    for b, e in sorted(s['bytes'].items()):
-        if e['kind'] not in ('current', 'history'): continue
-        doc = bits.get(b + 1, {})
-        # A word whose bit lines the reader cannot find is not judged.
-        if not doc: continue
-        for bit, stmt in e['bits'].items():
-            m = re.match(r'text (\d+)', stmt)
-            if not m: continue
-            number = texts[s['texts'] if s['texts'] == 2 else 1][int(m.group(1))]
-            d = doc.get(bit, '')
-            if not doc_code_matches(d, number):
-                problems.append('%s: byte %d bit %d shows code %s, the document gives "%s"'
-                                % (s['path'], b, bit, number, d.strip()))
+    """A document may hold several lists (a body computer's beside the ECM's): the
+    codes are judged against the list they disagree with least, among the first and
+    those that agree with some bit."""
+    best, starts = None, list_starts(lines)
+    for start in starts:
+        bits, _ = words(lines, start)
+        found, agree = [], 0
+        for b, e in sorted(s['bytes'].items()):
+            if e['kind'] not in ('current', 'history'): continue
+            doc = bits.get(b + 1, {})
+            # A word whose bit lines the reader cannot find is not judged.
+            if not doc: continue
+            for bit, stmt in e['bits'].items():
+                m = re.match(r'text (\d+)', stmt)
+                if not m: continue
+                number = texts[s['texts'] if s['texts'] == 2 else 1][int(m.group(1))]
+                d = doc.get(bit, '')
+                if doc_code_matches(d, number):
+                    agree += 1
+                else:
+                    found.append('%s: byte %d bit %d shows code %s, the document gives "%s"'
+                                 % (s['path'], b, bit, number, d.strip()))
+        key = (start == starts[0] or agree > 0, -len(found), agree)
+        if best is None or key > best[0]: best = (key, found)
+    problems.extend(best[1] if best else [])
 
 
 UNUSED = re.compile(r'NOT USED|UNUSED|SPARE|RESERVED|^\s*$|^-+$|NOT DEFINED', re.I)

@@ -77,15 +77,37 @@ def set1_texts(src):
     return [None] + ''.join(re.findall(r'"((?:[^"\\]|\\.)*)"', text[a:b])).split('$')[:-1]
 
 
+# Words of a fault's wording that name no particular fault, and the short names
+# the texts use for what the documents spell out.
+STOP_WORDS = {'CODE', 'MALF', 'SENSOR', 'CIRCUIT', 'CKT', 'FAILED', 'FAILURE', 'FAIL', 'FAULT',
+              'PROBLEM', 'PROB', 'HIGH', 'LOW', 'OPEN', 'SHORTED', 'SIGNAL', 'ERROR', 'SYSTEM',
+              'MALFUNCTION', 'TOO', 'NOT', 'AND', 'THE', 'VOLTAGE', 'SWITCH', 'DATA', 'ECM'}
+SHORT_NAMES = [(r'MANIFOLD (ABSOLUTE )?PRESSURE|\bMPA\b', 'MAP'), (r'MANIFOLD (AIR )?TEMP\w*', 'MAT'),
+               (r'\bO ?2\b|EXHA\w*', 'OXYGEN'), (r'THROTTLE POS\w*( SEN\w*)?|\bTPS\b', 'THROTTLE POSITION'),
+               (r'\bC/C\b', 'CRUISE'), (r'\bDIST\b\.?', 'DISTRIBUTOR')]
+
+
+def fault_words(text):
+    t = text.upper()
+    for pat, short in SHORT_NAMES: t = re.sub(pat, ' %s ' % short, t)
+    return set(re.findall(r'[A-Z]{3,}', t)) - STOP_WORDS
+
+
 def code_text(texts, number, wording=''):
-    """The first-set text of this code number whose words fit the document's best."""
-    words = set(re.findall(r'[A-Z]{3,}', wording.upper()))
+    """The first-set text of this code number whose words fit the document's best
+    (the more of its own words fit, the better); None where no text shares a word
+    that names the fault, or the document names none: the number alone would show
+    another ECM's fault of that number."""
+    words = fault_words(wording)
     best = None
     for i, n in enumerate(texts[1]):
         if not i or not n or n.lstrip('0') != str(number).lstrip('0'): continue
-        fit = len(words & set(re.findall(r'[A-Z]{3,}', TEXTS[i].upper())))
-        if best is None or fit > best[0]: best = (fit, i)
-    return best[1] if best else None
+        own = fault_words(TEXTS[i])
+        fit = len(words & own)
+        key = (fit, fit / max(len(own), 1))
+        if best is None or key > best[0]: best = (key, i)
+    if not best or best[0][0] == 0: return None
+    return best[1]
 
 
 TEXTS = set1_texts(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..'))
@@ -120,6 +142,11 @@ def bit_field(desc, names):
     return None
 
 
+# The code number of a trouble-code bit: "CODE 24", "C24", "MALF 24", and the
+# ECM codes of the Cadillac lists, "E24" and "E024C" (C current, H history).
+CODE_NUMBER = r'CODE\s*(\d+)|\bC(\d{2,3})\b|MALF\s*(\d+)|\bE0?(\d{2})[CH]?\b'
+
+
 def word_entry(k, desc, lines, texts, names):
     head = desc[0].upper()
     body = ' '.join(desc).upper()
@@ -129,19 +156,30 @@ def word_entry(k, desc, lines, texts, names):
         names.add('prom')
         return sysgen.P(1 if low else 2), None
     bits = {}
+    # Some lists give bit 7 on the word's own line ("28     7   FOURTH GEAR STATUS").
+    first = re.match(r'([0-7])\s{2,}(\S.*)', desc[0])
+    if first and any(re.match(r'[0-7]\s', l) for l in desc[1:]): bits[int(first.group(1))] = first.group(2)
     for l in desc[1:]:
         m = re.match(r'(\d)\s+(.*)', l)
         if m: bits[int(m.group(1))] = m.group(2)
-    if bits and re.search(r'MALF|CODE', head + ' ' + ' '.join(bits.values()).upper()) and \
-            sum(bool(re.search(r'CODE\s*\d|C\d{2}\b|MALF\s*\d', b.upper())) for b in bits.values()) >= 2:
-        codes = []
+    ecm_codes = sum(bool(re.search(r'\bE0?\d{2}[CH]?\b', b.upper())) for b in bits.values()) >= 2
+    if bits and (ecm_codes or re.search(r'MALF|CODE', head + ' ' + ' '.join(bits.values()).upper())) and \
+            sum(bool(re.search(CODE_NUMBER, b.upper())) for b in bits.values()) >= 2:
+        codes, unfit = [], []
         for bit in range(8):
             d = bits.get(bit, '')
-            m = re.search(r'CODE\s*(\d+)|\bC(\d{2,3})\b|MALF\s*(\d+)', d.upper())
+            m = re.search(CODE_NUMBER, d.upper())
             if not m or check_documents.UNUSED.search(d):
                 codes.append(None); continue
-            codes.append(code_text(texts, next(g for g in m.groups() if g), d))
-        return sysgen.C(codes), None
+            number = next(g for g in m.groups() if g)
+            # The wording after the code number, without the number itself.
+            codes.append(code_text(texts, number, d[m.end():]))
+            if codes[-1] is None: unfit.append('%d (code %s)' % (bit, number.lstrip('0')))
+        # A word of stored codes says so in its heading or its bits.
+        said = (head + ' ' + ' '.join(bits.values())).upper()
+        history = 'HISTORY' in said and 'CURRENT' not in said
+        note = 'word %d bits %s, no code text of that fault' % (k, ', '.join(unfit)) if unfit else None
+        return (sysgen.H(codes) if history else sysgen.C(codes)), note
     if bits:
         shown = {}
         for bit, d in sorted(bits.items()):
