@@ -41,7 +41,7 @@ def shipped_systems(data):
         if not m: continue
         ident = f[:-4]
         out.append(dict(id=ident, stream='A%03d' % int(m.group(1)), year=YEAR_OF_CODE[ident[2]],
-                        ref='not referenced by VIN' not in text))
+                        ref='not referenced by VIN' not in text, copy=is_copy(text)))
     return out
 
 DOCS = os.path.dirname(INDEX)
@@ -65,18 +65,20 @@ def readability(stream):
 COPY_MARK = '# Copy of %s: the index gives stream %s for model year %s too.'
 
 
+def is_copy(text):
+    """A year copy carries the copy mark in its head, after its source's head."""
+    return re.search(r'^# Copy of ', text[:text.find('\nsystem ')], re.M) is not None
+
+
 def year_copies(data, systems, rows):
     """Writes a copy of a shipped system for each model year the index gives its
     stream where no system of that stream and year ships; returns the copies.
     Copies made by an earlier run are rewritten from their source."""
     sysdir = os.path.join(data, 'systems')
-    removed = set()
     for f in os.listdir(sysdir):
-        # The copy mark stands after the source's head comment.
-        if f.endswith('.sys') and re.search(r'^# Copy of ', open(os.path.join(sysdir, f)).read(), re.M):
+        if f.endswith('.sys') and is_copy(open(os.path.join(sysdir, f)).read()):
             os.remove(os.path.join(sysdir, f))
-            removed.add(f[:-4])
-    systems = [s for s in systems if not s.get('copy') and s['id'] not in removed]
+    systems = [s for s in systems if not s.get('copy')]
     have = {(s['stream'], s['year']) for s in systems}
     ids = {s['id'] for s in systems}
     order = 'BCDEFGHJKLMNPRST'
