@@ -69,14 +69,13 @@ const PolledLayout kA095{48, 0, 23, -1, 18, 24, -1, kA095Codes, 2};
 const PolledLayout kA112{64, 0, -1, 6, 25, 38, 5, kA112Codes, 2};
 const PolledLayout kA126{40, -1, 31, -1, 15, -1, 10, kA126Codes, 3};
 
-// The 4F lists: the document's word number less one.
-constexpr CodeBit kA023Codes[] = {{12, 2, 7}, {14, 2, 5}, {44, 6, 7}};
-constexpr CodeBit kA051Codes[] = {{12, 2, 7}, {14, 2, 5}, {44, 6, 7}};
-constexpr CodeBit kA054Codes[] = {{12, 2, 7}, {14, 2, 5}, {44, 6, 7}};
+// The 4F lists: the document's word number less one. The Cadillac lists keep
+// codes 12 and 14 in word 3, 44 in word 7.
+constexpr CodeBit kCadillacCodes[] = {{12, 2, 7}, {14, 2, 5}, {44, 6, 7}};
 constexpr CodeBit kA072Codes[] = {{14, 55, 6}, {44, 58, 3}};
-const PolledLayout kA023{31, 0, 17, -1, 13, 18, -1, kA023Codes, 3, 10, 28};
-const PolledLayout kA051{40, 0, -1, -1, -1, -1, -1, kA051Codes, 3, -1, 33};
-const PolledLayout kA054{33, 0, 23, -1, 19, 24, -1, kA054Codes, 3, 16, 13};
+const PolledLayout kA023{31, 0, 17, -1, 13, 18, -1, kCadillacCodes, 3, 10, 28};
+const PolledLayout kA051{40, 0, -1, -1, -1, -1, -1, kCadillacCodes, 3, -1, 33};
+const PolledLayout kA054{33, 0, 23, -1, 19, 24, -1, kCadillacCodes, 3, 16, 13};
 const PolledLayout kA072{67, 65, 13, -1, 29, 16, -1, kA072Codes, 2, 10, 22};
 
 // A masterless line: nothing until the tester polls; the reply is header + data.

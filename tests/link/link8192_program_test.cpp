@@ -306,7 +306,7 @@ TEST(HelpVins, SelectASystemOfTheVehiclesMessageSet) {
         u8 message_set;
     };
     const Row rows[] = {{"a135", 1},  {"a140", 7},  {"a207", 3}, {"a095", 10},
-                        {"a112", 13}, {"a126", 16}, {"a125", 7}};
+                        {"a112", 13}, {"a126", 16}, {"a125", 7}, {"a051", 21}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.vehicle);
         std::string vin = vehicles::simulated_vehicle_vin(row.vehicle);
