@@ -165,14 +165,17 @@ TEST(ShippedValuesTool, BodyComputerLineListsAsTheirDocumentsGiveThem) {
          {{"current", 12}}},
         // A54, 1988-89 4.5 L E/K (the 33-word long list): word 10 T = (N*.75) - 40,
         // 120 gives 50 C; word 17 the same, 187 gives 100.25 C; word 20 V = N*.1;
-        // word 24 RPM = N*25. Word 7 bit 7 E44 lean exhaust, word 8 bit 7 E52 the
-        // memory reset of the history codes.
+        // word 24 RPM = N*25; words 26-27 N26*3.0966 + N27*.01526 ms, read with the
+        // high word's weight 256 * .01526 = 3.9066: 1000 gives 15.26, code 27 shows
+        // <153000 / 1000> tenths. Word 7 bit 7 E44 lean exhaust, word 8 bit 7 E52
+        // the memory reset of the history codes.
         {{"GM8P054",
           33,
           {{9, 120, false, "Manifold Air Temperature", "50 C", 50, 1.25},
            {16, 187, false, "Coolant Temperature", "100 C", 100.25, 1.25},
            {19, 138, false, "Battery Voltage", "13.8 VDC", 13.8, 0},
-           {23, 28, false, "Engine Speed", "700 RPM", 700, 0}}},
+           {23, 28, false, "Engine Speed", "700 RPM", 700, 0},
+           {25, 1000, true, "Injector Pulse Width", "15.3 mS", 15.26, 0.35}}},
          {{6, 7}, {7, 7}},
          {{"current", 44}, {"history", 52}}},
         // A72, 1989 3800 behind a body computer (67 words): word 11 DEG C =

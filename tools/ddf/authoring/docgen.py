@@ -82,9 +82,13 @@ def set1_texts(src):
 STOP_WORDS = {'CODE', 'MALF', 'SENSOR', 'CIRCUIT', 'CKT', 'FAILED', 'FAILURE', 'FAIL', 'FAULT',
               'PROBLEM', 'PROB', 'HIGH', 'LOW', 'OPEN', 'SHORTED', 'SIGNAL', 'ERROR', 'SYSTEM',
               'MALFUNCTION', 'TOO', 'NOT', 'AND', 'THE', 'VOLTAGE', 'SWITCH', 'DATA', 'ECM'}
-SHORT_NAMES = [(r'MANIFOLD (ABSOLUTE )?PRESSURE|\bMPA\b', 'MAP'), (r'MANIFOLD (AIR )?TEMP\w*', 'MAT'),
+SHORT_NAMES = [(r'MANIFOLD (ABSOLUTE )?PRESSURE|\bMPA\b', 'MAP'), (r'MANIFOLD (AIR )?TEMP\w*|\bAIR (SENSOR )?TEMP\w*', 'MAT'),
                (r'\bO ?2\b|EXHA\w*', 'OXYGEN'), (r'THROTTLE POS\w*( SEN\w*)?|\bTPS\b', 'THROTTLE POSITION'),
-               (r'\bC/C\b', 'CRUISE'), (r'\bDIST\b\.?', 'DISTRIBUTOR')]
+               (r'\bC/C\b', 'CRUISE'), (r'\bDIST\b\.?', 'DISTRIBUTOR'), (r'\bISC\b', 'IDLE SPEED CONTROL'),
+               (r'\bTCC\b', 'TORQUE CONVERTER CLUTCH'), (r'\bVCC\b', 'VISCOUS CONVERTER CLUTCH'),
+               (r'\bBCM\b', 'BODY CONTROL'), (r'KEEP.?ALIVE (RAM|MEMORY)', 'MEMORY'),
+               (r'\bTEMP\b\.?', 'TEMPERATURE'), (r'\bTRANS\b\.?', 'TRANSMISSION'), (r'\bP/N\b', 'PARK NEUTRAL'),
+               (r'\bVATS\b', 'VEHICLE ANTI THEFT'), (r'\bQDM\b', 'QUAD DRIVER')]
 
 
 def fault_words(text):
@@ -214,6 +218,27 @@ def word_entry(k, desc, lines, texts, names):
     return sysgen.V(0, 0), None
 
 
+PULSE_WIDTH = 87  # Injector Pulse Width
+
+
+def pulse_width_pair(words, layout, names, notes):
+    """The Cadillac lists give the pulse width as two words, "N20*3.0966+N21*.01526":
+    the high word's weight is 256 * .01526 = 3.9066 (3.0966 would make the width
+    fall at every carry of the low word), so the pair is the 16-bit count times
+    .01526 ms, which codes 27 and 43 show within 0.31 ms up to 100 ms."""
+    if PULSE_WIDTH in names: return
+    for k in sorted(words):
+        text = re.sub(r'\s+', '', ' '.join(words.get(k + 1, [''])).upper())
+        if not re.search(r'PULSEWIDTH|PWM', ' '.join(words[k]).upper().replace(' ', '')): continue
+        if not re.search(r'N\d*\*3\.[09]966\+N\d*\*\.01526', text): continue
+        if not all(isinstance(layout[j - 1], sysgen.V) and not layout[j - 1].name for j in (k, k + 1)): continue
+        layout[k - 1], layout[k] = sysgen.V(27, PULSE_WIDTH), sysgen.V(43, PULSE_WIDTH)
+        names.add(PULSE_WIDTH)
+        notes.append('Words %d-%d, the pulse width, are read as (256 * word %d + word %d) * .01526 ms '
+                     '(the document\'s 3.0966 for 3.9066).' % (k, k + 1, k, k + 1))
+        return
+
+
 def generate(ddf, data, stream, only=None):
     lines = doc_values.document_lines(stream)
     text = '\n'.join(lines).upper()
@@ -260,14 +285,16 @@ def generate_form(ddf, data, stream, lines, form, both):
         if isinstance(entry, sysgen.V) and entry.name: names.add(entry.name)
         if note: bitwords.append(note)
         layout.append(entry)
+    readings = []
+    pulse_width_pair(words, layout, names, readings)
     names.discard('prom')
     fuel = 'T' if re.search(r'\bTBI\b', text[:3000]) else 'S' if re.search(r'\bSFI\b', text[:3000]) else 'P'
     ident = 'GM' + sysgen.YEAR_CODE[years[0]] + ('B' if both and form[0] == 'bcm' else fuel) + stream[1:]
     note = ('DATA STREAM A%d, %s. Written from the document by docgen.py: the PROM words,\n'
             'the trouble-code words, the values a catalogue code shows and the switch bits of a\n'
-            'known sense. Left out: the other bits (%s), and every value without a field name\n'
+            'known sense.%s Left out: the other bits (%s), and every value without a field name\n'
             'or a code within the stated error (data/README.md lists them).') % (
-                int(stream[1:]), line_note, '; '.join(bitwords) or 'none')
+                int(stream[1:]), line_note, ''.join(' ' + r for r in readings), '; '.join(bitwords) or 'none')
     s = dict(frame=want, id=ident, layout=layout, link=link, modes=modes, messages=mset, derm=0,
              erasable=0, texts=1, note=note, stream=stream, year=years[0], ref=True)
     with tempfile.TemporaryDirectory() as t:
