@@ -69,7 +69,9 @@ def describe(text, lines):
         if not conv: continue
         unit, formula, ctext, signed = conv
         label = re.sub(r'^\S+\s+', '', desc[0]).strip().lower() or desc[0].lower()
-        label = re.sub(r'\s*\((msb|lsb)\)', '', label)[:48]
+        label = re.sub(r'\s*\((msb|lsb)\)', '', label)
+        # A conversion in a column after the description is given beside the label.
+        label = re.split(r'\s{2,}(?=[a-z%][a-z%/. ]*=)', label)[0][:48]
         best = doc_values.best_code(unit, formula, pair)
         name = fill_values.field_name(unit, desc)
         if signed and not pair:
@@ -77,7 +79,8 @@ def describe(text, lines):
         elif best is None:
             why = 'no catalogue code in %s' % UNIT_TEXT.get(unit, unit)
         elif not doc_values.within(unit, best[1], pair):
-            why = 'the nearest code, %s, is off by %s' % (best[0][0] if pair else best[0], fmt(best[1], unit)[9:])
+            why = 'the nearest code, %s, is off by %s' % (best[0][0] if pair else best[0],
+                                                          fmt(best[1], unit)[len('at most '):])
         elif not name:
             why = 'no field name for it'
         else:
