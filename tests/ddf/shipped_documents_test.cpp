@@ -76,9 +76,10 @@ TEST(ShippedDocuments, MessageSetsAndFieldClaimsAgreeWithTheDocuments) {
 
 // The GM30 answer to a body computer's F0 poll: the message check reads the
 // document's 7-byte answer and ECM list and the set's bytes from the program's
-// table, so a wrong set or a wrong mode byte is reported. One system each, in a
-// copy of the sources with one edit.
-TEST(ShippedDocuments, TheBodyComputerAnswerIsCheckedAgainstTheDocument) {
+// table, so a wrong set or a wrong mode byte is reported; the code check reads
+// the ECM's list behind the body computer's. One system each, in a copy of the
+// sources with one edit.
+TEST(ShippedDocuments, TheBodyComputerLineIsCheckedAgainstItsDocument) {
     const fs::path docs = documents();
     if (docs.empty()) GTEST_SKIP() << "no shared/reference/datastreams beside the tree";
     const std::string kSets = "src/link/message_sets.cpp";
@@ -89,6 +90,7 @@ TEST(ShippedDocuments, TheBodyComputerAnswerIsCheckedAgainstTheDocument) {
         const char* system;
         std::string file, from, to;
         const char* reported;  // nullptr: no report
+        const char* checks = "messages";
     };
     const Row rows[] = {
         {"GM8P054", "", "", "", nullptr},
@@ -106,6 +108,10 @@ TEST(ShippedDocuments, TheBodyComputerAnswerIsCheckedAgainstTheDocument) {
          "0x00, 0x00, 0x00, 0x00, 0xB7,  0xF0, 0x56, 0x00, 0xBA,\n                           0x4F, "
          "0x76",
          "message set 22, ECM bytes 00 00 do not ask mode 1"},
+        // The codes of the ECM's list, which follows the body computer's in A54.
+        {"GM8P054", "", "", "", nullptr, "codes"},
+        {"GM8P054", "data/systems/GM8P054.sys", "bit 6 text 87 ", "bit 6 text 136 ",
+         "byte 6 bit 6 shows code 65, the document gives \"E45-RICH EXHAUST SIGNAL", "codes"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.system) + " " + r.to);
@@ -127,7 +133,7 @@ TEST(ShippedDocuments, TheBodyComputerAnswerIsCheckedAgainstTheDocument) {
         int status = 0;
         const std::string out =
             run("python3 '" + (kAuthoring / "check_documents.py").string() + "' '" + root.string() +
-                    "' '" + docs.string() + "' messages",
+                    "' '" + docs.string() + "' " + r.checks,
                 status);
         if (r.reported) {
             EXPECT_NE(status, 0);
