@@ -2,12 +2,14 @@
 //
 // A95, A112, A126 and A207 follow their stream documents (poll, reply
 // header, data length and the bytes the shipped definitions show: speed,
-// battery, vehicle speed, throttle, PROM identification, a few code bits);
-// A223 is the Y car's PCM behind its central control module.
+// battery, vehicle speed, throttle, PROM identification, a few code bits), and
+// so do A23, A51, A54 and A72 behind a body computer; A223 is the Y car's PCM
+// behind its central control module.
 // "set4", "set6", "set8", "set11" and "set15" have no stream document: they
 // are built from the dialogue alone, with bytes the dialogue sends and
 // compares and data of a stream whose definition fits the reply's length.
 #include <cmath>
+#include <functional>
 
 #include "vehicles/bus_module.h"
 #include "vehicles/code_bits.h"
@@ -33,6 +35,8 @@ struct PolledLayout {
     int throttle = -1;    // N/2.56 %
     const CodeBit* codes = nullptr;
     std::size_t code_count = 0;
+    int coolant = -1;  // .75N - 40 C
+    int blm = -1;      // block learn, counts
 };
 
 Bytes polled_data(const PolledLayout& l, const EngineSnapshot& e, const TroubleCodes& codes,
@@ -46,6 +50,8 @@ Bytes polled_data(const PolledLayout& l, const EngineSnapshot& e, const TroubleC
     if (l.battery >= 0) f[l.battery] = u8(e.battery_v * 10.0);
     if (l.mph >= 0) f[l.mph] = u8(e.mph);
     if (l.throttle >= 0) f[l.throttle] = u8(e.throttle_pct * 2.56);
+    if (l.coolant >= 0) f[l.coolant] = u8((e.coolant_c + 40.0) / 0.75);
+    if (l.blm >= 0) f[l.blm] = static_cast<std::uint8_t>(e.block_learn);
     for (std::size_t i = 0; i < l.code_count; ++i)
         if (codes.current.count(l.codes[i].code))
             f[l.codes[i].byte] |= static_cast<std::uint8_t>(1u << l.codes[i].bit);
@@ -63,6 +69,15 @@ const PolledLayout kA207{67, 0, 45, -1, 24, 51, 52, kA207Codes, 3};
 const PolledLayout kA095{48, 0, 23, -1, 18, 24, -1, kA095Codes, 2};
 const PolledLayout kA112{64, 0, -1, 6, 25, 38, 5, kA112Codes, 2};
 const PolledLayout kA126{40, -1, 31, -1, 15, -1, 10, kA126Codes, 3};
+
+// The 4F lists: the document's word number less one. The Cadillac lists keep
+// codes 12 and 14 in word 3, 44 in word 7.
+constexpr CodeBit kCadillacCodes[] = {{12, 2, 7}, {14, 2, 5}, {44, 6, 7}};
+constexpr CodeBit kA072Codes[] = {{14, 55, 6}, {44, 58, 3}};
+const PolledLayout kA023{31, 0, 17, -1, 13, 18, -1, kCadillacCodes, 3, 10, 28};
+const PolledLayout kA051{40, 0, -1, -1, -1, -1, -1, kCadillacCodes, 3, -1, 33};
+const PolledLayout kA054{33, 0, 23, -1, 19, 24, -1, kCadillacCodes, 3, 16, 13};
+const PolledLayout kA072{67, 65, 13, -1, 29, 16, -1, kA072Codes, 2, 10, 22};
 
 // A masterless line: nothing until the tester polls; the reply is header + data.
 std::unique_ptr<Bus8192> polled(const char* name, std::uint64_t seed, Bytes poll, Bytes header,
@@ -151,6 +166,33 @@ Bytes a001_data(Bus8192* b, std::uint64_t t) {
     return d;
 }
 
+// A GM30 line mastered by a body computer: its heartbeat F0 56 00 BA invites
+// the tester's answer (it holds while a tester talks); ECM mode 1 in the answer
+// brings the ECM's list, 4F and its length with no mode byte.
+std::unique_ptr<Bus8192> body_computer_line(const char* name, std::uint64_t seed,
+                                            std::function<Bytes(Bus8192*, std::uint64_t)> data) {
+    auto bus = std::make_unique<Bus8192>(name, seed);
+    Bus8192* b = bus.get();
+    std::vector<Chatter> chatter = {
+        {{0xF0, 0x56, 0x00, 0xBA}, counts_ms(300), counts_ms(60), true, false}};
+    std::vector<Reaction> reactions;
+    reactions.push_back(
+        {{0xF0, 0x59, 0x01, 0x01, 0x00, 0x00, 0xB5}, Action::kReply, [b, data](std::uint64_t t) {
+             const Bytes d = data(b, t);
+             return with_data({0x4F, static_cast<std::uint8_t>(0x55 + d.size())}, d);
+         }});
+    bus->add_module(std::make_unique<ScriptedModule>(std::move(chatter), std::move(reactions),
+                                                     &b->engine().codes(), kTurnaround));
+    return bus;
+}
+
+std::unique_ptr<Bus8192> gm30_ecm(const char* name, std::uint64_t seed, const PolledLayout& layout,
+                                  std::uint16_t prom_id) {
+    return body_computer_line(name, seed, [&layout, prom_id](Bus8192* b, std::uint64_t t) {
+        return polled_data(layout, b->engine().at(t), b->engine().codes(), prom_id);
+    });
+}
+
 }  // namespace
 
 std::unique_ptr<Bus8192> make_a207(std::uint64_t seed) {
@@ -198,25 +240,26 @@ std::unique_ptr<Bus8192> make_set8(std::uint64_t seed) {
     return bus;
 }
 
-std::unique_ptr<Bus8192> make_set11(std::uint64_t seed, bool odd_length) {
-    auto bus = std::make_unique<Bus8192>("set11", seed);
-    Bus8192* b = bus.get();
-    // The heartbeat invites the tester's announcement; it holds while a tester talks.
-    std::vector<Chatter> chatter = {
-        {{0xF0, 0x56, 0x00, 0xBA}, counts_ms(300), counts_ms(60), true, false}};
-    std::vector<Reaction> reactions;
-    reactions.push_back(
-        {{0xF0, 0x59, 0x01, 0x01, 0x00, 0x00, 0xB5},
-         Action::kReply,
-         [b, odd_length](std::uint64_t t) {
-             Bytes d = a001_data(b, t);
-             d.resize(31, 0);
-             if (odd_length) d.pop_back();  // 4F 73: not the length expected
-             return with_data({0x4F, static_cast<std::uint8_t>(0x55 + d.size())}, d);
-         }});
-    bus->add_module(std::make_unique<ScriptedModule>(std::move(chatter), std::move(reactions),
-                                                     &b->engine().codes(), kTurnaround));
-    return bus;
+std::unique_ptr<Bus8192> make_set11(std::uint64_t seed, bool odd_length, std::size_t words) {
+    return body_computer_line("set11", seed, [odd_length, words](Bus8192* b, std::uint64_t t) {
+        Bytes d = a001_data(b, t);
+        d.resize(words, 0);
+        if (odd_length) d.pop_back();  // not the length expected
+        return d;
+    });
+}
+
+std::unique_ptr<Bus8192> make_a023(std::uint64_t seed) {
+    return gm30_ecm("a023", seed, kA023, kA023PromId);
+}
+std::unique_ptr<Bus8192> make_a051(std::uint64_t seed) {
+    return gm30_ecm("a051", seed, kA051, kA051PromId);
+}
+std::unique_ptr<Bus8192> make_a054(std::uint64_t seed) {
+    return gm30_ecm("a054", seed, kA054, kA054PromId);
+}
+std::unique_ptr<Bus8192> make_a072(std::uint64_t seed) {
+    return gm30_ecm("a072", seed, kA072, kA072PromId);
 }
 
 std::unique_ptr<Bus8192> make_set15(std::uint64_t seed) {

@@ -21,6 +21,10 @@ inline constexpr std::uint16_t kA217PromId = 0x1FC7;  // as in the captured 1994
 inline constexpr std::uint16_t kA207PromId = 0x6E31;
 inline constexpr std::uint16_t kA095PromId = 0x2B90;
 inline constexpr std::uint16_t kA112PromId = 0x3C05;
+inline constexpr std::uint16_t kA023PromId = 0x4D12;
+inline constexpr std::uint16_t kA051PromId = 0x5E27;
+inline constexpr std::uint16_t kA054PromId = 0x6F34;
+inline constexpr std::uint16_t kA072PromId = 0x7A49;
 
 // DATA STREAM A1 (160 baud).
 extern const Stream160Profile kA001;
@@ -80,13 +84,27 @@ std::unique_ptr<Bus8192> make_a223(std::uint64_t seed);
 // data; set 6: F4 86 01 with A95's, after the extra commands F1 57 07 id,
 // whose reply of module `odd_extra` (0-4) comes with a length one too long)
 // or the air-bag module FA (set 8). Set 11: heartbeat F0 56 00 BA, the
-// announcement F0 59 01 01 00 00 B5 answered by 4F 74 and 31 bytes (4F 73 and
-// 30 with `odd_length`). Set 15: the ECM sends 44 69 and A1's 20 bytes by itself.
+// announcement F0 59 01 01 00 00 B5 answered by 4F, 55h + `words` and that many
+// bytes of A1's data (one byte fewer with `odd_length`: the length byte is not
+// the one expected); 31 words for set 11, 40, 33 and 67 for sets 21 to 23.
+// Set 15: the ECM sends 44 69 and A1's 20 bytes by itself.
 std::unique_ptr<Bus8192> make_set4(std::uint64_t seed);
 std::unique_ptr<Bus8192> make_set6(std::uint64_t seed, int odd_extra = -1);
 std::unique_ptr<Bus8192> make_set8(std::uint64_t seed);
-std::unique_ptr<Bus8192> make_set11(std::uint64_t seed, bool odd_length = false);
+std::unique_ptr<Bus8192> make_set11(std::uint64_t seed, bool odd_length = false,
+                                    std::size_t words = 31);
 std::unique_ptr<Bus8192> make_set15(std::uint64_t seed);
+
+// The GM30 line of a body computer master (heartbeat F0 56 00 BA): the ECM's
+// list, device 4F, follows the tester's answer F0 59 01 01 00 00 B5. A23
+// (1986-87 4.1 L E/K, 31 words), A51 (1987-88 4.1 L V car, 40), A54 (1988-89
+// 4.5 L E/K, 33) and A72 (1989 3800 with a body computer, 67), with the bytes
+// their definitions show: PROM, speed, coolant, battery, vehicle speed, block
+// learn, a few code bits.
+std::unique_ptr<Bus8192> make_a023(std::uint64_t seed);
+std::unique_ptr<Bus8192> make_a051(std::uint64_t seed);
+std::unique_ptr<Bus8192> make_a054(std::uint64_t seed);
+std::unique_ptr<Bus8192> make_a072(std::uint64_t seed);
 
 // The air-bag module of A125 for any bus: poll FA 57 01 00 AE, clear FA 56 0A A6.
 std::unique_ptr<BusModule> make_air_bag_module(Bus8192& bus);

@@ -74,6 +74,77 @@ TEST(ShippedDocuments, MessageSetsAndFieldClaimsAgreeWithTheDocuments) {
     EXPECT_EQ(status, 0) << out;
 }
 
+// The GM30 answer to a body computer's F0 poll: the message check reads the
+// document's 7-byte answer and ECM list and the set's bytes from the program's
+// table, so a wrong set or a wrong mode byte is reported; the code check reads
+// the ECM's list behind the body computer's. One system each, in a copy of the
+// sources with one edit.
+TEST(ShippedDocuments, TheBodyComputerLineIsCheckedAgainstItsDocument) {
+    const fs::path docs = documents();
+    if (docs.empty()) GTEST_SKIP() << "no shared/reference/datastreams beside the tree";
+    const std::string kSets = "src/link/message_sets.cpp";
+    // Set 22's answer: F0 59 01 01 00 00 B5, then the heartbeat and 4F 76.
+    const std::string kRow22 =
+        "0x00, 0x00, 0xB5,  0xF0, 0x56, 0x00, 0xBA,\n                           0x4F, 0x76";
+    struct Row {
+        const char* system;
+        std::string file, from, to;
+        const char* reported;  // nullptr: no report
+        const char* checks = "messages";
+    };
+    const Row rows[] = {
+        {"GM8P054", "", "", "", nullptr},
+        {"GM8S042", "", "", "", nullptr},  // the cars without a body computer: set 0
+        {"GM8B042", "", "", "", nullptr},  // and with one: set 23 (either fits the document)
+        {"GM8P054", "data/systems/GM8P054.sys", "messages 22", "messages 21",
+         "message set 21, the document asks F0 59 and the ECM answers 4F 76"},
+        {"GM8B042", "data/systems/GM8B042.sys", "messages 23", "messages 22",
+         "F0 99; or the document asks F0 59 and the ECM answers 4F 98"},
+        {"GM8P054", kSets, "0x01, 0x01, " + kRow22,
+         "0x01, 0x01, 0x00, 0x01, 0xB4,  0xF0, 0x56, 0x00, 0xBA,\n                           0x4F, "
+         "0x76",
+         "message set 22, BCM bytes 00 01 ask a BCM list"},
+        {"GM8P054", kSets, "0x01, 0x01, " + kRow22,
+         "0x00, 0x00, 0x00, 0x00, 0xB7,  0xF0, 0x56, 0x00, 0xBA,\n                           0x4F, "
+         "0x76",
+         "message set 22, ECM bytes 00 00 do not ask mode 1"},
+        // The codes of the ECM's list, which follows the body computer's in A54.
+        {"GM8P054", "", "", "", nullptr, "codes"},
+        {"GM8P054", "data/systems/GM8P054.sys", "bit 6 text 87 ", "bit 6 text 136 ",
+         "byte 6 bit 6 shows code 65, the document gives \"E45-RICH EXHAUST SIGNAL", "codes"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.system) + " " + r.to);
+        const fs::path root =
+            fs::temp_directory_path() / ("korvex-gm30-check-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        for (const std::string& f : {std::string("data/systems/") + r.system + ".sys",
+                                     std::string("src/decode/code_texts_data.cpp"), kSets}) {
+            fs::create_directories((root / f).parent_path());
+            fs::copy_file(kSource / f, root / f);
+        }
+        if (!r.file.empty()) {
+            std::string text = read_text(root / r.file);
+            const auto at = text.find(r.from);
+            ASSERT_NE(at, std::string::npos) << r.from;
+            text.replace(at, r.from.size(), r.to);
+            std::ofstream(root / r.file, std::ios::binary) << text;
+        }
+        int status = 0;
+        const std::string out =
+            run("python3 '" + (kAuthoring / "check_documents.py").string() + "' '" + root.string() +
+                    "' '" + docs.string() + "' " + r.checks,
+                status);
+        if (r.reported) {
+            EXPECT_NE(status, 0);
+            EXPECT_NE(out.find(r.reported), std::string::npos) << out;
+        } else {
+            EXPECT_EQ(status, 0) << out;
+        }
+        fs::remove_all(root);
+    }
+}
+
 // Disagreements already listed for review are known; any other fails.
 TEST(ShippedDocuments, TroubleCodeNumbersAgreeWithTheDocuments) {
     const fs::path docs = documents();
@@ -96,6 +167,9 @@ std::string check_one(const fs::path& docs, const std::string& file, const std::
     fs::create_directories(root / "src" / "decode");
     fs::copy_file(kSource / "src" / "decode" / "code_texts_data.cpp",
                   root / "src" / "decode" / "code_texts_data.cpp");
+    fs::create_directories(root / "src" / "link");
+    fs::copy_file(kSource / "src" / "link" / "message_sets.cpp",
+                  root / "src" / "link" / "message_sets.cpp");
     std::ofstream(root / "data" / "systems" / file, std::ios::binary) << text;
     const std::string out = run("python3 '" + (kAuthoring / "check_documents.py").string() + "' '" +
                                     root.string() + "' '" + docs.string() + "' " + checks,

@@ -141,7 +141,7 @@ TEST(ShippedTables, EveryAssignedIdentifierIsReachedFromAVinAndShipped) {
         {Table::kAdapterNotice, vin('J', 'W'), "PFI5", "GM8PFI5"},
         {Table::kAdapterNotice, vin('J', 'W'), "PFI6", "GM8PFI6"},
         {Table::kAdapterNotice, vin('J', '9'), "PFI8", "GM8PFI8"},
-        {Table::kAdapterNotice, vin('K', '8'), "PFI3", "GM9PFI3", 0, false},
+        {Table::kAdapterNotice, vin('K', '8'), "PFI3", "GM9PFI3"},
         // Instrument-panel notice.
         {Table::kPanelNotice, vin('H', '3', 'E'), "PFI5", "GM7PFIA"},
         {Table::kPanelNotice, vin('L', '8', 'Y'), "PFI4", "GMAPFIA"},

@@ -163,6 +163,11 @@ TEST(EscProgram, OneEscEndsALinkOnASilentLineAndWhenTheVehicleStopsAnswering) {
          {{"systems/GM6TBI1.sys", "link 1", "link 5"},
           {"systems/GM6TBI1.sys", "messages 0", "messages 11"}},
          "1G2NE27R1GC100001"},
+        {"set 21, announce heartbeat of the shipped V car",
+         "a051",
+         "singles",
+         {},
+         "1G6VR3170JU100001"},
         {"set 7, plain poll", "a140", "singles", {}, kDermVin},
         {"160 baud", "a001", "singles", {}, "1G2NE27R1GC100001"},
     };

@@ -178,6 +178,49 @@ TEST(Link8192Program, EveryFamilyLinksWithItsBytesOnTheLineAndShowsTheReply) {
     }
 }
 
+// The GM30 body-computer line by the VIN alone: the 1988 V car's engine 7 is
+// A51 (set 21), the 1989 engine C offers the 3800 behind a body computer first
+// (A72, set 23); the list's values on the data screen.
+TEST(Link8192Program, TheBodyComputerLineLinksByItsVinAndShowsTheEcmList) {
+    const Bytes answer = {0xF0, 0x59, 0x01, 0x01, 0x00, 0x00, 0xB5};
+    struct Row {
+        const char* vehicle;
+        const char* vin;
+        const char* choose;  // keys of the engine choice list
+        const char* system_id;
+        int set;
+        int byte;  // frame byte of the value in slot 1
+        long scale;
+    };
+    const Row rows[] = {
+        {"a051", "1G6VR3170JU100001", "", "GM8P051", 21, 33, 1},              // block learn
+        {"a072", "1G4EZ11C0KU100001", "key Enter\n", "GM9B072", 23, 13, 25},  // engine speed
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.vin);
+        Link8192Bench b(row.vehicle, "shipped");
+        b.after_confirm = row.choose;
+        const auto r = b.link(row.vin, "wait 4\ndump\nkey Esc\n");
+        EXPECT_EQ(r.exit_code, 0) << r.text();
+        EXPECT_EQ(std::string(b.run.state().system_id.data()), row.system_id);
+        EXPECT_EQ(b.run.state().message_set, row.set);
+        ASSERT_GE(r.dumps.size(), 1u);
+        EXPECT_EQ(r.dumps[0][24].substr(16, 21), kLinked) << r.dump_text(0);
+        const auto sent = b.requests();
+        ASSERT_FALSE(sent.empty());
+        for (const auto& m : sent) EXPECT_EQ(m, answer);
+        const Bytes reply = b.last_reply(0x4F);
+        ASSERT_EQ(reply.size(), static_cast<std::size_t>(reply[1] - 0x55 + 3));
+        const auto& frame = b.run.state().current_frame;
+        EXPECT_EQ(Bytes(frame.begin(), frame.begin() + reply[1] - 0x55),
+                  Bytes(reply.begin() + 2, reply.end() - 1));
+        EXPECT_NE(frame[static_cast<std::size_t>(row.byte)], 0);
+        EXPECT_EQ(shown_number(r.dumps[0], 6, 30),
+                  row.scale * frame[static_cast<std::size_t>(row.byte)])
+            << r.dump_text(0);
+    }
+}
+
 TEST(Link8192Program, Set3AcceptsAWrongLengthByte) {
     // A207's reply with the length byte one short of 99h, identifier, mode and checksum right.
     auto bus = std::make_unique<vehicles::Bus8192>("odd a207");
@@ -299,7 +342,7 @@ TEST(HelpVins, SelectASystemOfTheVehiclesMessageSet) {
         u8 message_set;
     };
     const Row rows[] = {{"a135", 1},  {"a140", 7},  {"a207", 3}, {"a095", 10},
-                        {"a112", 13}, {"a126", 16}, {"a125", 7}};
+                        {"a112", 13}, {"a126", 16}, {"a125", 7}, {"a051", 21}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.vehicle);
         const auto help = shipped_help_vin(row.vehicle);

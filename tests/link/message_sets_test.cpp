@@ -72,15 +72,29 @@ struct FamilyRow {
     const char* vin;
 };
 const FamilyRow kFamilies[] = {
-    {0, "a143", 0xF0, 3, "1G3AL54N0M6100001"},  {1, "a135", 0xF0, 3, "1G1JC54G0L7100001"},
-    {2, "a028", 0x80, 3, "1G1FP87F0HN100001"},  {3, "a207", 0xF4, 3, "1G1YZ23J0R5100001"},
-    {4, "set4", 0xF4, 3, "1G1FP22M0RL100001"},  {5, "a135", 0x14, 2, "1G1JC54G0L7100001"},
-    {6, "set6", 0xF4, 3, "1G1FP22M0RL100001"},  {7, "a140", 0xF4, 3, "1G1WL54T0N1100001"},
-    {8, "set8", 0xFA, 3, "1G1FP22M0RL100001"},  {9, "a125", 0xFA, 3, "1G1WL54T0N1100001"},
-    {10, "a095", 0xF4, 3, "1G3CX5430L1100001"}, {11, "set11", 0x4F, 2, "1G2NE27R1GC100001"},
-    {12, "a138", 0xF4, 3, "1GCDC14K0MZ100001"}, {13, "a112", 0xF4, 3, "1G2WH54L0L1100001"},
-    {14, "a274", 0xF4, 3, "1G1FP22P0RL100001"}, {15, "set15", 0x44, 2, "1G2NE27R1GC100001"},
-    {16, "a126", 0xF4, 3, "1G1LT5450L1100001"}, {17, "a258", 0xE4, 3, "1G2FS22S0RL100001"},
+    {0, "a143", 0xF0, 3, "1G3AL54N0M6100001"},
+    {1, "a135", 0xF0, 3, "1G1JC54G0L7100001"},
+    {2, "a028", 0x80, 3, "1G1FP87F0HN100001"},
+    {3, "a207", 0xF4, 3, "1G1YZ23J0R5100001"},
+    {4, "set4", 0xF4, 3, "1G1FP22M0RL100001"},
+    {5, "a135", 0x14, 2, "1G1JC54G0L7100001"},
+    {6, "set6", 0xF4, 3, "1G1FP22M0RL100001"},
+    {7, "a140", 0xF4, 3, "1G1WL54T0N1100001"},
+    {8, "set8", 0xFA, 3, "1G1FP22M0RL100001"},
+    {9, "a125", 0xFA, 3, "1G1WL54T0N1100001"},
+    {10, "a095", 0xF4, 3, "1G3CX5430L1100001"},
+    {11, "set11", 0x4F, 2, "1G2NE27R1GC100001"},
+    {12, "a138", 0xF4, 3, "1GCDC14K0MZ100001"},
+    {13, "a112", 0xF4, 3, "1G2WH54L0L1100001"},
+    {14, "a274", 0xF4, 3, "1G1FP22P0RL100001"},
+    {15, "set15", 0x44, 2, "1G2NE27R1GC100001"},
+    {16, "a126", 0xF4, 3, "1G1LT5450L1100001"},
+    {17, "a258", 0xE4, 3, "1G2FS22S0RL100001"},
+    // The body-computer line of the stream documents: 31, 40, 33 and 67 words.
+    {11, "a023", 0x4F, 2, "1G6EL1180HU100001"},
+    {21, "a051", 0x4F, 2, "1G6VR3170JU100001"},
+    {22, "a054", 0x4F, 2, "1G6EL1150JU100001"},
+    {23, "a072", 0x4F, 2, "1G4EZ11C0KU100001"},
 };
 
 TEST(MessageSets, EveryFamilyLinksAndLeavesTheDataAtTheFrameStart) {
@@ -178,14 +192,27 @@ TEST(MessageSets, Set6StopsItsExtraCommandsAtTheFirstUnexpectedReply) {
     }
 }
 
-TEST(MessageSets, Set11AcceptsItsReplyAfterThreeMisses) {
-    LineBench b(vehicles::make_simulated_pc(vehicles::make_set11(1, true)));
-    b.st.message_set = 11;
-    ASSERT_EQ(poll_frame(b.cx), 0x00);
-    const Bytes reply = last_from_vehicle(b, 0x4F);
-    ASSERT_EQ(reply[1], 0x73);
-    EXPECT_EQ(b.frame(30), Bytes(reply.begin() + 2, reply.end() - 1));
-    EXPECT_EQ(b.heard().front(), (Bytes{0xF0, 0x59, 0x01, 0x01, 0x00, 0x00, 0xB5}));
+// The announce polls of the 31-, 40-, 33- and 67-word lists: a reply one byte
+// short is taken after three misses, by its checksum.
+TEST(MessageSets, AnnouncePollsAcceptTheirReplyAfterThreeMisses) {
+    struct Row {
+        u8 set;
+        std::size_t words;
+    };
+    const Row rows[] = {{11, 31}, {21, 40}, {22, 33}, {23, 67}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE("set " + std::to_string(r.set));
+        const auto& t = kMessageSetTable[r.set].bytes;
+        EXPECT_EQ(t[tmpl::kAnnounceExpected + 1], 0x55 + r.words) << "the list's length";
+        LineBench b(vehicles::make_simulated_pc(vehicles::make_set11(1, true, r.words)));
+        b.st.message_set = r.set;
+        ASSERT_EQ(poll_frame(b.cx), 0x00);
+        const Bytes reply = last_from_vehicle(b, 0x4F);
+        ASSERT_EQ(reply[1], 0x55 + r.words - 1);
+        EXPECT_EQ(b.frame(r.words - 1), Bytes(reply.begin() + 2, reply.end() - 1));
+        EXPECT_EQ(b.heard().front(), (Bytes{0xF0, 0x59, 0x01, 0x01, 0x00, 0x00, 0xB5}));
+        EXPECT_EQ(b.heard().size(), 1u) << "the answer alone";
+    }
 }
 
 TEST(MessageSets, SilencePollWithEraseSendsTheClearCommandAndKeepsTheFrame) {
@@ -306,8 +333,9 @@ TEST(MessageSets, EscInAWaitEndsTheDialogueOtherKeysAreDropped) {
         const char* why;
     };
     const Row rows[] = {
-        {0, "heartbeat"},           {2, "quiet line"},         {4, "silence heartbeat"},
-        {11, "announce heartbeat"}, {14, "silence heartbeat"}, {17, "silence heartbeat"},
+        {0, "heartbeat"},           {2, "quiet line"},          {4, "silence heartbeat"},
+        {11, "announce heartbeat"}, {14, "silence heartbeat"},  {17, "silence heartbeat"},
+        {21, "announce heartbeat"}, {22, "announce heartbeat"}, {23, "announce heartbeat"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.set) + " " + r.why);

@@ -2,7 +2,10 @@
 """Checks the shipped system sources against their stream documents:
 
 - messages: the request (and, where the dialogue checks it, the reply) bytes of the
-  system's 8192-baud message set against the Mode 1 request the document gives.
+  system's 8192-baud message set against the Mode 1 request the document gives, or
+  against the GM30 answer to a body computer's $F0 poll (gm30 below): the 7-byte
+  message whose bytes 3 and 4 carry ECM modes and 5 and 6 BCM modes, answered by
+  the ECM's list with its device code and length;
   A document that gives each mode's list length but no message identifier (the
   1987-89 mid-function ECMs: "10K 63 BYTES") is read through the stream whose
   identifier the system's head names ("no message identifier; the identifier is
@@ -30,7 +33,7 @@ SETS = {
     12: ('F4', '57', 'F4', None), 13: ('F4', '57', 'F4', None), 14: ('F4', '57', 'F4', None),
     15: (None, None, '44', None), 16: ('F4', '56', None, None), 17: ('E4', '57', 'E4', None),
     18: ('F4', '57', 'E4', None), 19: ('F4', '57', 'E4', None), 20: ('F4', '57', 'E4', None),
-    21: ('F0', '59', '4F', '7D'), 22: ('F0', '59', '4F', '76'),
+    21: ('F0', '59', '4F', '7D'), 22: ('F0', '59', '4F', '76'), 23: ('F0', '59', '4F', '98'),
 }
 # Systems whose document names another identifier for their car line.
 DEVICE_ID = {
@@ -118,26 +121,78 @@ def reply_offset(lines):
     return 0
 
 
-def words(lines, frame=None):
-    """Word number -> {bit: description} and word number -> description, from the
-    data list: a word line starts with its number, its bit lines with the bit number
-    further to the right. A line without a number whose data name stands where the
-    previous word line's name stands is the next word (a number the document left
-    out: "         MALFFW4     LOGGED MALF FLAG WORD 4" between words 3 and 5).
-    Where the document holds several lists (a body computer's beside the ECM's) and
-    the first is not as long as the system's frame, the list of that length is read."""
-    start = 0
+def gm30(lines):
+    """(F0, 59, ECM list id, length) of a GM30 line mastered by a body computer, or
+    None. The tool answers the body computer's $F0 poll with 7 bytes (identifier,
+    length, two ECM mode bytes, two BCM mode bytes, checksum); ECM mode 1 brings the
+    ECM's list, identifier and length, with no mode byte. A document describes the
+    line by that answer or by a body computer's list ($F1) beside the ECM's. The
+    ECM's list is the one the heading names with Mode 1, else the first that is not
+    the body computer's; its device code is the one the heading gives, else $4F (the
+    device code of every GM30 ECM list these documents name); its length is the
+    heading's number of data words, or, where the heading names the same list as
+    the $F0 list of the cars without a body computer, the data bytes of that list's
+    Mode 1 reply."""
+    text = '\n'.join(lines).upper()
+    if not re.search(r'7 BYTE RESPONSE|SEVENTH AND FINAL BYTE|DEVICE CODE \$F1|DATA LIST \$F1', text):
+        return None
+    heads = []
     for i, l in enumerate(lines):
-        if re.search(r'DATA LIST|WORD\s+(#|BIT|DATA)', l): start = i; break
-    if frame:
-        starts = list_starts(lines, start)
-        if len(starts) > 1 and starts[0][1] != frame:
-            start = next((i for i, last in starts[1:] if last == frame), start)
+        u = l.upper()
+        if not re.search(r'DATA LIST|DEVICE CODE \$', u) or '$F1' in u: continue
+        if re.search(r'DEVICE CODE \$F1|DATA LIST \$F1', ' '.join(lines[i:i + 3]).upper()): continue
+        near = ' '.join(lines[i:i + 4]).upper()
+        n = re.search(r'NUMBER OF DATA WORDS\s*-\s*(\d+)', near)
+        dev = re.search(r'(?:DEVICE CODE|DATA LIST)\s*\$([0-9A-F]{2})', u)
+        if dev and dev.group(1) == 'F0': continue
+        if not n and re.search(r'DATA LIST \$F0', near):
+            m = mode1(lines)
+            n = m and m[0] == 'F0' and m[3] and str(int(m[3], 16) - 0x55 - 1)
+        else:
+            n = n and n.group(1)
+        if n: heads.append(('MODE 1' in u, dev.group(1) if dev else '4F', int(n)))
+    if not heads: return None
+    _, dev, n = max(heads, key=lambda h: h[0])
+    return 'F0', '59', dev, '%02X' % (0x55 + n)
+
+
+def set_requests(src):
+    """Message set -> the bytes its dialogue sends first, from the program's table."""
+    text = open(os.path.join(src, 'src', 'link', 'message_sets.cpp')).read()
+    table = text[text.index('kTable = {{'):text.index('}};')]
+    rows = re.findall(r'\{D::(\w+), \d, \{([^}]*)\}\}', table)
+    return [(d, [int(b, 16) for b in re.findall(r'0x([0-9A-F]{2})', body)]) for d, body in rows]
+
+
+def gm30_modes(request):
+    """Why the 7-byte answer does not ask the ECM's list alone, or None: ECM mode 1
+    in bytes 3 and 4 (a mode byte not used holds the null mode 0), BCM null mode in
+    5 and 6, and a checksum that brings the sum to 0."""
+    r = request[:7]
+    if r[:2] != [0xF0, 0x59]: return 'not the 7-byte answer F0 59'
+    if 1 not in r[2:4] or any(b not in (0, 1) for b in r[2:4]): return 'ECM bytes %02X %02X do not ask mode 1' % tuple(r[2:4])
+    if r[4:6] != [0, 0]: return 'BCM bytes %02X %02X ask a BCM list' % tuple(r[4:6])
+    if sum(r) % 256: return 'checksum %02X' % r[6]
+    return None
+
+
+def words(lines, start=None):
+    """Word number -> {bit: description} and word number -> description, from the
+    data list (the first, or the one from line `start`): a word line starts with its
+    number, its bit lines with the bit number further to the right. A line without a
+    number whose data name stands where the previous word line's name stands is the
+    next word (a number the document left out: "         MALFFW4     LOGGED MALF FLAG
+    WORD 4" between words 3 and 5)."""
+    if start is None:
+        start = 0
+        for i, l in enumerate(lines):
+            if re.search(r'DATA LIST|WORD\s+(#|BIT|DATA)', l): start = i; break
     out, names, word, col, name_col = {}, {}, None, None, None
     for l in lines[start:]:
         # "[12]  MALF FLAG 1" and "(0)  24  VSS": the word and bit numbers bracketed.
         l = re.sub(r'^(\s*)[\[(](\d{1,3})[\])]', lambda m: m.group(1) + ' ' + m.group(2) + ' ', l)
-        m = re.match(r'(\s*)(\d{1,3})\b\s*(.*)', l)
+        # "3-4 SHIFT SOLENOID" goes on the line before: a number stands apart.
+        m = re.match(r'(\s*)(\d{1,3})(?=\s|$)\s*(.*)', l)
         if not m:
             h = re.match(r'(\s+)([A-Z][A-Z0-9]{3,}\d)(\s{2,}\S.*)', l)
             if h and word is not None and len(h.group(1)) == name_col:
@@ -152,6 +207,9 @@ def words(lines, frame=None):
             word, col = n, c
             names[word] = rest
             name_col = len(l) - len(rest) if re.match(r'[A-Z][A-Z0-9]{3,}\d?\s{2,}', rest) else None
+            # Bit 7 on the word's own line ("3       7  E12-NO DISTRIBUTOR SIGNAL").
+            b7 = re.match(r'([0-7])\s{2,}(\S.*)', rest)
+            if b7: out.setdefault(word, {})[int(b7.group(1))] = b7.group(2)
     return out, names
 
 def list_lengths(lines):
@@ -208,45 +266,37 @@ def borrowed_mode1(s, lines, docs, problems):
 LIST_WORDS = {'WORD', 'MODE', 'FLAG', 'STATUS', 'COUNTS', 'VARIABLE'}
 
 
-def list_starts(lines, start):
-    """(line index, last word number) of every list from line start on: a list begins
-    at a word 1 and runs while the word numbers go up by one."""
-    out, word, col = [], None, None
-    for i in range(start, len(lines)):
-        m = re.match(r'(\s*)(\d{1,3})\b\s*(.*)', lines[i])
-        if not m: continue
-        c, n = len(m.group(1)), int(m.group(2))
-        if word is not None and c > col + 1 and n <= 7: continue
-        if c > 8: continue
-        if n == 1 and (word is None or word > 1):
-            out.append([i, 1]); word, col = 1, c
-        elif word is not None and n == word + 1:
-            word, col = n, c
-            out[-1][1] = n
-    return [tuple(x) for x in out]
-
-
-def check_messages(s, lines, problems, docs=None):
+def check_messages(s, lines, problems, requests=None, docs=None):
     if s['link'] not in (3, 4, 5): return
-    got = mode1(lines) or (borrowed_mode1(s, lines, docs, problems) if docs else None)
+    forms = [f for f in (mode1(lines), gm30(lines)) if f]
+    if not forms and docs:
+        borrowed = borrowed_mode1(s, lines, docs, problems)
+        if borrowed: forms = [borrowed]
     want = SETS[s['messages']]
-    if not got:
+    if not forms:
         problems.append('%s: no Mode 1 request in %s' % (s['path'], s['stream'])); return
-    rid, rlen, aid, alen = got
     swap = DEVICE_ID.get(os.path.basename(s['path'])[:-4])
-    if swap:
-        rid = swap[1] if rid == swap[0] else rid
-        aid = swap[1] if aid == swap[0] else aid
-    bad = ((want[0] or rid) and (want[0], want[1]) != (rid, rlen)) or (want[2] and want[2] != aid) or \
-          (want[3] and want[3] != alen)
-    if bad:
-        problems.append('%s: message set %d, the document asks %s %s 01 and the ECM answers %s %s'
-                        % (s['path'], s['messages'], rid, rlen, aid, alen))
+    said = []
+    for rid, rlen, aid, alen in forms:
+        if swap:
+            rid = swap[1] if rid == swap[0] else rid
+            aid = swap[1] if aid == swap[0] else aid
+        bad = ((want[0] or rid) and (want[0], want[1]) != (rid, rlen)) or (want[2] and want[2] != aid) or \
+              (want[3] and want[3] != alen)
+        if not bad: break
+        said.append('the document asks %s %s%s and the ECM answers %s %s'
+                    % (rid, rlen, '' if rlen == '59' else ' 01', aid, alen))
+    else:
+        problems.append('%s: message set %d, %s' % (s['path'], s['messages'], '; or '.join(said)))
+        return
+    if requests and want[1] == '59':
+        why = gm30_modes(requests[s['messages']][1])
+        if why: problems.append('%s: message set %d, %s' % (s['path'], s['messages'], why))
 
 
 def doc_code_matches(d, number):
-    # "E012C": the ECM's code 12, current (C) or history (H), as the Cadillac lists write it.
-    found = re.findall(r'CODE\s*(?:=|#|NO\.?)?\s*(P?\d+)|\bC(\d{2,3})\b|\b(P\d{4})\b|\bE[0O]?(\d{2,3})[CH]\b', d)
+    # "E012C", "E12": the ECM's code 12, current (C) or history (H), as the Cadillac lists write it.
+    found = re.findall(r'CODE\s*(?:=|#|NO\.?)?\s*(P?\d+)|\bC(\d{2,3})\b|\b(P\d{4})\b|\bE[0O]?(\d{2,3})[CH]?\b', d)
     nums = [a or b or c or e for a, b, c, e in found]
     # A bit line that begins with its code number ("24  VSS").
     lead = re.match(r'\s*(\d{2,3})\s', d)
@@ -254,23 +304,44 @@ def doc_code_matches(d, number):
     return any(n.lstrip('P').lstrip('0') == number.lstrip('P').lstrip('0') for n in nums)
 
 
+def list_starts(lines):
+    """The line of each data list's word 1 after the first list's heading."""
+    first = next((i for i, l in enumerate(lines) if re.search(r'DATA LIST|WORD\s+(#|BIT|DATA)', l)), 0)
+    starts = [first]
+    for i in range(first + 1, len(lines)):
+        if re.match(r'\s{0,8}1\s{2,}\S', lines[i]) and not re.match(r'\s{0,8}1\s{2,}[=(]', lines[i]):
+            starts.append(i)
+    return starts
+
+
 def check_codes(s, lines, texts, problems):
-    # A 160-baud frame is the list word for word, so its length picks the list.
-    bits, _ = words(lines, len(s['bytes']) if s['link'] in (1, 2) else None)
+    """A document may hold several lists (a body computer's beside the ECM's): the
+    codes are judged against the list they fit best (agreements less disagreements),
+    among the first and those that agree with some bit."""
+    best, starts = None, list_starts(lines)
     first = 1 - reply_offset(lines)
-    for b, e in sorted(s['bytes'].items()):
-        if e['kind'] not in ('current', 'history'): continue
-        doc = bits.get(b + first, {})
-        # A word whose bit lines the reader cannot find is not judged.
-        if not doc: continue
-        for bit, stmt in e['bits'].items():
-            m = re.match(r'text (\d+)', stmt)
-            if not m: continue
-            number = texts[s['texts'] if s['texts'] == 2 else 1][int(m.group(1))]
-            d = doc.get(bit, '')
-            if not doc_code_matches(d, number):
-                problems.append('%s: byte %d bit %d shows code %s, the document gives "%s"'
-                                % (s['path'], b, bit, number, d.strip()))
+    for start in starts:
+        bits, _ = words(lines, start=start)
+        found, agree = [], 0
+        for b, e in sorted(s['bytes'].items()):
+            if e['kind'] not in ('current', 'history'): continue
+            doc = bits.get(b + first, {})
+            # A word whose bit lines the reader cannot find is not judged.
+            if not doc: continue
+            for bit, stmt in e['bits'].items():
+                m = re.match(r'text (\d+)', stmt)
+                if not m: continue
+                number = texts[s['texts'] if s['texts'] == 2 else 1][int(m.group(1))]
+                d = doc.get(bit, '')
+                if doc_code_matches(d, number):
+                    agree += 1
+                else:
+                    found.append('%s: byte %d bit %d shows code %s, the document gives "%s"'
+                                 % (s['path'], b, bit, number, d.strip()))
+        # A list that judges fewer bits must not win by disagreeing less.
+        key = (start == starts[0] or agree > 0, agree - len(found), agree)
+        if best is None or key > best[0]: best = (key, found)
+    problems.extend(best[1] if best else [])
 
 
 UNUSED = re.compile(r'NOT USED|UNUSED|SPARE|RESERVED|^\s*$|^-+$|NOT DEFINED', re.I)
@@ -298,6 +369,7 @@ def main():
     src, docs = sys.argv[1], sys.argv[2]
     only = set(sys.argv[3].split(',')) if len(sys.argv) > 3 else {'messages', 'codes', 'claims'}
     texts = code_texts(src)
+    requests = set_requests(src)
     problems = []
     systems = os.path.join(src, 'data', 'systems')
     for f in sorted(os.listdir(systems)):
@@ -308,7 +380,7 @@ def main():
         lines = document_lines(docs, s['stream'])
         if lines is None:
             problems.append('%s: no document %s' % (s['path'], s['stream'])); continue
-        if 'messages' in only: check_messages(s, lines, problems, docs)
+        if 'messages' in only: check_messages(s, lines, problems, requests, docs)
         if 'codes' in only: check_codes(s, lines, texts, problems)
         if 'claims' in only: check_claims(s, lines, problems)
     for p in problems: print(p)

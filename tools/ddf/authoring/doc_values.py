@@ -157,13 +157,22 @@ def conversion(desc, pair=False, column=False):
             re.search(_INLINE, l, re.I)
         # The equation in a column after the description: "COOLANT TEMPERATURE (C)   DEG C=N*.75 - 40".
         if not m and column: m = re.search(r'(?<![A-Za-z%/.])([A-Za-z%][A-Za-z%/.]*(?: [A-Za-z%][A-Za-z%/.]*)?)\s*=\s*([^=]+?)\s*$', l)
-        if not m: continue
-        # Words after the formula are a remark: "(N*.75)-40      defaulted".
-        left, rhs = m.group(1).strip().upper(), re.split(r'\s{2,}(?=[A-Za-z])', m.group(2))[0]
-        last = re.split(r'\s{2,}', left)[-1]
-        unit = next((u for pat, u in UNITS if re.search(pat, last)), None) or \
-            next((u for pat, u in UNITS if re.search(pat, left)), None)
-        if unit is None: continue
+        unit = None
+        if m:
+            # Words after the formula are a remark: "(N*.75)-40      defaulted".
+            left, rhs = m.group(1).strip().upper(), re.split(r'\s{2,}(?=[A-Za-z])', m.group(2))[0]
+            last = re.split(r'\s{2,}', left)[-1]
+            unit = next((u for pat, u in UNITS if re.search(pat, last)), None) or \
+                next((u for pat, u in UNITS if re.search(pat, left)), None)
+        if unit is None:
+            # "COOLANT TEMP. (C)      T=(N*.75) - 40": the unit in brackets in the
+            # description, the conversion after the column gap.
+            c = re.match(r'(.*\(([A-Za-z% .]+)\).*?)\s{2,}([A-Za-z%][A-Za-z%/ .]*?)\s*=\s*(.+?)\s*$', l)
+            if not c: continue
+            unit_of = lambda t: 'V' if t == 'V' else next((u for pat, u in UNITS if re.search(pat, t)), None)
+            left, rhs = c.group(3).strip().upper(), c.group(4)
+            unit = unit_of(left) or unit_of(c.group(2).strip().upper().rstrip('.'))
+            if unit is None: continue
         f = _expr(rhs, pair)
         if f is None: continue
         if pair:

@@ -7,18 +7,28 @@ and the value words whose conversion a catalogue code shows within the stated er
 fields (their bits are listed as left out). One system is written, for the first
 model year the index gives; vingen.py copies it to the stream's other years.
 
-usage: docgen.py KORVEX_DDF DATA_DIR STREAM..."""
+An 8192-baud document may give two ways to the ECM's list: the Mode 1 poll of a
+line without a body computer and the GM30 answer to a body computer's $F0 poll
+(check_documents.gm30). A system is written for each form the document gives, the
+second named with B for the body-computer line after the year code; STREAM:poll or
+STREAM:bcm writes only that form (where the index gives the stream for car lines of
+one kind only).
+
+usage: docgen.py KORVEX_DDF DATA_DIR STREAM[:poll|:bcm]..."""
 import os, re, subprocess, sys, tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import catalogue, check_documents, doc_values, fill_values, index_doc, sysgen, vingen
 
 # Mode 1 request and reply of the 8192-baud message sets the program knows.
 SET_OF = {('F0', '56'): 0, ('F4', '57', '95'): 7, ('F4', '57', '99'): 3, ('F4', '57', '86'): 10,
-          ('F4', '57', '91'): 12, ('F4', '57', '96'): 13}
+          ('F4', '57', '91'): 12, ('F4', '57', '96'): 13,
+          ('F0', '59', '74'): 11, ('F0', '59', '7D'): 21, ('F0', '59', '76'): 22, ('F0', '59', '98'): 23}
 # Listen sets: the reply identifier and length of a Mode 1 message the ECM sends unasked.
 LISTEN = {('F0', '95'): 1}
+ANSWER = "the answer F0 59 01 01 00 00 B5 to the body computer's F0 poll"
 POLL = {1: 'listens for', 0: 'poll F0 56 01 B9', 7: 'poll F4 57 01 00 B4', 3: 'poll F4 57 01 00 B4',
-        10: 'poll F4 57 01 00 B4', 12: 'poll F4 57 01 00 B4', 13: 'poll F4 57 01 00 B4'}
+        10: 'poll F4 57 01 00 B4', 12: 'poll F4 57 01 00 B4', 13: 'poll F4 57 01 00 B4',
+        11: ANSWER, 21: ANSWER, 22: ANSWER, 23: ANSWER}
 # Values the documents give as counts or plain scales, by description.
 PLAIN = [
     (r'RPM', r'ENGINE SPEED|\bRPM\b', r'^N\s*\*\s*25$|^25\s*\*?\s*N$', 1, 35),
@@ -47,11 +57,28 @@ def mode1_of(stream, lines):
     return check_documents.mode1(doc_values.document_lines(SAME_LIST[stream])), SAME_LIST[stream]
 
 
-def mode1_set(m):
+def request_set(m):
+    """The message set of a request and reply (rid, rlen, aid, alen), or None."""
     if not m: return None
     rid, rlen, aid, alen = m
     if rid is None: return LISTEN.get((aid, alen))
     return SET_OF.get((rid, rlen)) if (rid, rlen) == ('F0', '56') else SET_OF.get((rid, rlen, alen))
+
+
+def mode1_set(lines):
+    return request_set(check_documents.mode1(lines))
+
+
+def forms_of(lines, only=None, stream=None):
+    """[(form, set, (rid, rlen, aid, alen))] of the ways to the ECM's list the
+    document gives: 'poll' (its Mode 1 request, or the one it borrows), 'bcm' (the
+    GM30 answer)."""
+    out = []
+    poll = mode1_of(stream, lines)[0] if stream else check_documents.mode1(lines)
+    for form, m in (('poll', poll), ('bcm', check_documents.gm30(lines))):
+        mset = request_set(m)
+        if m and mset is not None and only in (None, form): out.append((form, mset, m))
+    return out
 
 
 def pick_list(lines, want, prom_first=False):
@@ -70,24 +97,41 @@ def set1_texts(src):
     return [None] + ''.join(re.findall(r'"((?:[^"\\]|\\.)*)"', text[a:b])).split('$')[:-1]
 
 
+# Words of a fault's wording that name no particular fault, and the short names
+# the texts use for what the documents spell out.
+STOP_WORDS = {'CODE', 'MALF', 'SENSOR', 'CIRCUIT', 'CKT', 'FAILED', 'FAILURE', 'FAIL', 'FAULT',
+              'PROBLEM', 'PROB', 'HIGH', 'LOW', 'OPEN', 'SHORTED', 'SIGNAL', 'ERROR', 'SYSTEM',
+              'MALFUNCTION', 'TOO', 'NOT', 'AND', 'THE', 'VOLTAGE', 'SWITCH', 'DATA', 'ECM'}
+SHORT_NAMES = [(r'MANIFOLD (ABSOLUTE )?PRESSURE|\bMPA\b', 'MAP'), (r'MANIFOLD (AIR )?TEMP\w*|\bAIR (SENSOR )?TEMP\w*', 'MAT'),
+               (r'\bO ?2\b|EXHA\w*', 'OXYGEN'), (r'THROTTLE POS\w*( SEN\w*)?|\bTPS\b', 'THROTTLE POSITION'),
+               (r'\bC/C\b', 'CRUISE'), (r'\bDIST\b\.?', 'DISTRIBUTOR'), (r'\bISC\b', 'IDLE SPEED CONTROL'),
+               (r'\bTCC\b', 'TORQUE CONVERTER CLUTCH'), (r'\bVCC\b', 'VISCOUS CONVERTER CLUTCH'),
+               (r'\bBCM\b', 'BODY CONTROL'), (r'KEEP.?ALIVE (RAM|MEMORY)', 'MEMORY'),
+               (r'\bTEMP\b\.?', 'TEMPERATURE'), (r'\bTRANS\b\.?', 'TRANSMISSION'), (r'\bP/N\b', 'PARK NEUTRAL'),
+               (r'\bVATS\b', 'VEHICLE ANTI THEFT'), (r'\bQDM\b', 'QUAD DRIVER')]
+
+
+def fault_words(text):
+    t = text.upper()
+    for pat, short in SHORT_NAMES: t = re.sub(pat, ' %s ' % short, t)
+    return set(re.findall(r'[A-Z]{3,}', t)) - STOP_WORDS
+
+
 def code_text(texts, number, wording=''):
-    """The first-set text of this code number whose words fit the document's best."""
-    # The words of the fault both give first, then a long word the text spells in
-    # two ("OVERVOLTAGE", "OVER VOLTAGE"); among texts that name the fault, one
-    # without another variant's code ("(24) or CODE 24B, ..."); then every word
-    # of the line.
-    line = set(re.findall(r'[A-Z]{3,}', wording.upper()))
-    words = line - {'CODE', 'MALF', 'NOT', 'USED'}
+    """The first-set text of this code number whose words fit the document's best
+    (the more of its own words fit, the better); None where no text shares a word
+    that names the fault, or the document names none: the number alone would show
+    another ECM's fault of that number."""
+    words = fault_words(wording)
     best = None
     for i, n in enumerate(texts[1]):
         if not i or not n or n.lstrip('0') != str(number).lstrip('0'): continue
-        own = set(re.findall(r'[A-Z]{3,}', TEXTS[i].upper()))
-        compact = re.sub(r'[^A-Z]', '', TEXTS[i].upper())
-        exact = len(words & own)
-        fit = (exact, sum(len(w) >= 6 and w not in own and w in compact for w in words),
-               exact > 0 and not re.search(r'\bor CODE', TEXTS[i]), len(line & own))
-        if best is None or fit > best[0]: best = (fit, i)
-    return best[1] if best else None
+        own = fault_words(TEXTS[i])
+        fit = len(words & own)
+        key = (fit, fit / max(len(own), 1))
+        if best is None or key > best[0]: best = (key, i)
+    if not best or best[0][0] == 0: return None
+    return best[1]
 
 
 TEXTS = set1_texts(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..'))
@@ -123,6 +167,11 @@ def bit_field(desc, names):
     return None
 
 
+# The code number of a trouble-code bit: "CODE 24", "C24", "MALF 24", and the
+# ECM codes of the Cadillac lists, "E24" and "E024C" (C current, H history).
+CODE_NUMBER = r'CODE\s*(\d+)|\bC(\d{2,3})\b|MALF\s*(\d+)|\bE0?(\d{2})[CH]?\b'
+
+
 def word_entry(k, desc, lines, texts, names):
     head = desc[0].upper()
     body = ' '.join(desc).upper()
@@ -132,19 +181,30 @@ def word_entry(k, desc, lines, texts, names):
         names.add('prom')
         return sysgen.P(1 if low else 2), None
     bits = {}
+    # Some lists give bit 7 on the word's own line ("28     7   FOURTH GEAR STATUS").
+    first = re.match(r'([0-7])\s{2,}(\S.*)', desc[0])
+    if first and any(re.match(r'[0-7]\s', l) for l in desc[1:]): bits[int(first.group(1))] = first.group(2)
     for l in desc[1:]:
         m = re.match(r'(\d)\s+(.*)', l)
         if m: bits[int(m.group(1))] = m.group(2)
-    if bits and re.search(r'MALF|CODE', head + ' ' + ' '.join(bits.values()).upper()) and \
-            sum(bool(re.search(r'CODE\s*\d|C\d{2}\b|MALF\s*\d', b.upper())) for b in bits.values()) >= 2:
-        codes = []
+    ecm_codes = sum(bool(re.search(r'\bE0?\d{2}[CH]?\b', b.upper())) for b in bits.values()) >= 2
+    if bits and (ecm_codes or re.search(r'MALF|CODE', head + ' ' + ' '.join(bits.values()).upper())) and \
+            sum(bool(re.search(CODE_NUMBER, b.upper())) for b in bits.values()) >= 2:
+        codes, unfit = [], []
         for bit in range(8):
             d = bits.get(bit, '')
-            m = re.search(r'CODE\s*(\d+)|\bC(\d{2,3})\b|MALF\s*(\d+)', d.upper())
+            m = re.search(CODE_NUMBER, d.upper())
             if not m or check_documents.UNUSED.search(d):
                 codes.append(None); continue
-            codes.append(code_text(texts, next(g for g in m.groups() if g), d))
-        return sysgen.C(codes), None
+            number = next(g for g in m.groups() if g)
+            # The wording after the code number, without the number itself.
+            codes.append(code_text(texts, number, d[m.end():]))
+            if codes[-1] is None: unfit.append('%d (code %s)' % (bit, number.lstrip('0')))
+        # A word of stored codes says so in its heading or its bits.
+        said = (head + ' ' + ' '.join(bits.values())).upper()
+        history = 'HISTORY' in said and 'CURRENT' not in said
+        note = 'word %d bits %s, no code text of that fault' % (k, ', '.join(unfit)) if unfit else None
+        return (sysgen.H(codes) if history else sysgen.C(codes)), note
     if bits:
         shown = {}
         for bit, d in sorted(bits.items()):
@@ -190,26 +250,56 @@ def word_entry(k, desc, lines, texts, names):
     return sysgen.V(0, 0), None
 
 
-def generate(ddf, data, stream):
+PULSE_WIDTH = 87  # Injector Pulse Width
+
+
+def pulse_width_pair(words, layout, names, notes):
+    """The Cadillac lists give the pulse width as two words, "N20*3.0966+N21*.01526":
+    the high word's weight is 256 * .01526 = 3.9066 (3.0966 would make the width
+    fall at every carry of the low word), so the pair is the 16-bit count times
+    .01526 ms, which codes 27 and 43 show within 0.31 ms up to 100 ms."""
+    if PULSE_WIDTH in names: return
+    for k in sorted(words):
+        text = re.sub(r'\s+', '', ' '.join(words.get(k + 1, [''])).upper())
+        if not re.search(r'PULSEWIDTH|PWM', ' '.join(words[k]).upper().replace(' ', '')): continue
+        if not re.search(r'N\d*\*3\.[09]966\+N\d*\*\.01526', text): continue
+        if not all(isinstance(layout[j - 1], sysgen.V) and not layout[j - 1].name for j in (k, k + 1)): continue
+        layout[k - 1], layout[k] = sysgen.V(27, PULSE_WIDTH), sysgen.V(43, PULSE_WIDTH)
+        names.add(PULSE_WIDTH)
+        notes.append('Words %d-%d, the pulse width, are read as (256 * word %d + word %d) * .01526 ms '
+                     '(the document\'s 3.0966 for 3.9066).' % (k, k + 1, k, k + 1))
+        return
+
+
+def generate(ddf, data, stream, only=None):
     lines = doc_values.document_lines(stream)
+    text = '\n'.join(lines).upper()
+    if '8192' not in re.search(r'BAUD RATE\s*:?\s*([^\n]*)', text).group(1):
+        return generate_form(ddf, data, stream, lines, None, False)
+    forms = forms_of(lines, only, stream)
+    if not forms: sys.exit('%s: no message set for its Mode 1 request' % stream)
+    for form in forms: generate_form(ddf, data, stream, lines, form, len(forms) > 1)
+
+
+def generate_form(ddf, data, stream, lines, form, both):
     text = '\n'.join(lines).upper()
     rows, _ = index_doc.parse(vingen.INDEX)
     years = sorted({r[1] for r in rows if r[0] == stream}, key='BCDEFGHJKLMNPRST'.index)
     if not years: sys.exit('%s: not in the index' % stream)
     baud = re.search(r'BAUD RATE\s*:?\s*([^\n]*)', text).group(1)
     texts = check_documents.code_texts(os.path.join(data, '..'))
-    if '8192' in baud:
-        m, source = mode1_of(stream, lines)
-        mset = mode1_set(m)
-        if mset is None: sys.exit('%s: no message set for its Mode 1 request' % stream)
-        want = int(m[3], 16) - 0x55 - 1 if m[3] else 63
+    if form:
+        kind, mset, m = form
+        # The GM30 reply carries no mode byte.
+        want = int(m[3], 16) - 0x55 - (kind == 'poll') if m[3] else 63
         link, modes = 5, 4
-        if m[0] is None:
-            line_note = '8192 baud, %s %s %s 01 + %d bytes (the ECM sends its Mode 1 list unasked)' % (
-                POLL[mset], m[2], m[3], want)
-        else:
-            line_note = '8192 baud, %s, reply %s %s 01 + %d bytes' % (POLL[mset], m[2], m[3], want)
-        if source != stream:
+        line_note = '8192 baud, %s, reply %s %s%s + %d bytes' % (
+            POLL[mset], m[2], m[3], ' 01' if kind == 'poll' else '', want)
+        if kind == 'bcm' or both:
+            line_note += (', the cars whose body computer masters the line' if kind == 'bcm' else
+                          ', the cars without a body computer')
+        source = mode1_of(stream, lines)[1]
+        if kind == 'poll' and source != stream:
             line_note += ('. The document gives each mode\'s list length but no message identifier;'
                           ' the identifier is %s\'s, the later document of this ECM family, whose %d-word'
                           ' Mode 1 list has this list\'s layout (the PROM words, the code words with'
@@ -233,14 +323,16 @@ def generate(ddf, data, stream):
         if isinstance(entry, sysgen.V) and entry.name: names.add(entry.name)
         if note: bitwords.append(note)
         layout.append(entry)
+    readings = []
+    pulse_width_pair(words, layout, names, readings)
     names.discard('prom')
     fuel = 'T' if re.search(r'\bTBI\b', text[:3000]) else 'S' if re.search(r'\bSFI\b', text[:3000]) else 'P'
-    ident = 'GM' + sysgen.YEAR_CODE[years[0]] + fuel + stream[1:]
+    ident = 'GM' + sysgen.YEAR_CODE[years[0]] + ('B' if both and form[0] == 'bcm' else fuel) + stream[1:]
     note = ('DATA STREAM A%d, %s. Written from the document by docgen.py: the PROM words,\n'
             'the trouble-code words, the values a catalogue code shows and the switch bits of a\n'
-            'known sense. Left out: the other bits (%s), and every value without a field name\n'
+            'known sense.%s Left out: the other bits (%s), and every value without a field name\n'
             'or a code within the stated error (data/README.md lists them).') % (
-                int(stream[1:]), line_note, '; '.join(bitwords) or 'none')
+                int(stream[1:]), line_note, ''.join(' ' + r for r in readings), '; '.join(bitwords) or 'none')
     s = dict(frame=want, id=ident, layout=layout, link=link, modes=modes, messages=mset, derm=0,
              erasable=0, texts=1, note=note, stream=stream, year=years[0], ref=True)
     with tempfile.TemporaryDirectory() as t:
@@ -256,4 +348,6 @@ def generate(ddf, data, stream):
 
 
 if __name__ == '__main__':
-    for st in sys.argv[3:]: generate(sys.argv[1], sys.argv[2], st)
+    for arg in sys.argv[3:]:
+        st, _, only = arg.partition(':')
+        generate(sys.argv[1], sys.argv[2], st, only or None)

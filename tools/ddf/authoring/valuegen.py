@@ -81,8 +81,8 @@ def describe(text, lines):
         if 'TABLE' in ' '.join(desc).upper() or j[2] is None: conv = None
         label = re.sub(r'^\S+\s+', '', desc[0]).strip().lower() or desc[0].lower()
         label = re.sub(r'\s*\((msb|lsb)\)', '', label)
-        # The description only, without an equation in the next column.
-        label = re.split(r'\s{2,}', label)[0][:48]
+        # A conversion in a column after the description is given beside the label.
+        label = re.split(r'\s{2,}(?=[a-z%][a-z%/. ]*=)', label)[0][:48]
         out.append('word %d %s%s: %s' % (b + 1, label, ' (%s)' % conv[2] if conv else '', j[1]))
     bits = []
     used = edit_sys.used_slots(text)

@@ -27,6 +27,15 @@ def write_file(path, text):
     with open(path, 'w') as f: f.write(text)
 
 
+# Streams of one engine whose car lines the VIN's engine code cannot tell apart
+# from another stream's of the pair, on another line: until such a stream ships
+# (and the choice list offers both), its pairs stay out rather than send its cars
+# to the other stream's dialogue.
+SHARED_ENGINE = {
+    'A022': 'the 4.1 L C car at 160 baud; A023 is the E and K cars at 8192 baud',
+    'A052': 'the 4.5 L C car at 160 baud; A054 is the E and K cars at 8192 baud',
+}
+
 YEAR_OF_CODE = dict(zip('123456789ABCDFGH', 'BCDEFGHJKLMNPRST'))
 
 def shipped_systems(data):
@@ -188,7 +197,11 @@ def write(systems, data):
     rows, _ = index_doc.parse(INDEX)
     year_copies(data, shipped_systems(data), rows)
     systems = shipped_systems(data)
-    by_stream_year = {(s['stream'], s['year']): s for s in systems if s['ref']}
+    # A document may give a system per dialogue (the body-computer line beside
+    # the poll): each is offered.
+    by_stream_year = {}
+    for s in systems:
+        if s['ref']: by_stream_year.setdefault((s['stream'], s['year']), []).append(s)
     shipped_pairs = {(s['stream'], s['year']) for s in systems}
     why_of = {st: readability(st) for st in {r[0] for r in rows}}
     pairs = {}
@@ -201,12 +214,12 @@ def write(systems, data):
         cands = []
         needed[(year, engine)] = sorted({disp_entry(d, l) for _, d, _, l in pairs[(year, engine)]})
         for stream, disp, maker, line in pairs[(year, engine)]:
-            s = by_stream_year.get((stream, year))
             entry = disp_entry(disp, line)
             # A module's system, should one ship, is no engine's.
-            if not s or is_module(why_of[stream]): continue
-            key = (s['id'][3:], entry, maker, stream)
-            if all(c[:2] != key[:2] for c in cands): cands.append(key)
+            if is_module(why_of[stream]): continue
+            for s in by_stream_year.get((stream, year), []):
+                key = (s['id'][3:], entry, maker, stream)
+                if all(c[:2] != key[:2] for c in cands): cands.append(key)
         candidates[(year, engine)] = cands
     # A choice list holds at most 4 systems. Where a pair has more, every engine
     # of the pair keeps one place first; then the systems that no other list
@@ -243,12 +256,15 @@ def write(systems, data):
         shipped = [st for st in engine_streams if (st, year) in shipped_pairs]
         offered = {c[1] for c in cands}
         lacking = [e for e in needed[(year, engine)] if e not in offered]
-        if not cands or lacking:
+        held = [st for st in streams if st in SHARED_ENGINE and (st, year) not in shipped_pairs]
+        if not cands or lacking or held:
             # Another engine alone would send the technician to the wrong ECM.
             why = []
             for st in streams:
                 r = why_of[st]
-                why.append('%s %s' % (st, r or ('shipped' if (st, year) in shipped_pairs else 'readable, not shipped')))
+                r = r or ('shipped' if (st, year) in shipped_pairs else 'readable, not shipped')
+                if st in held: r += ' (%s)' % SHARED_ENGINE[st]
+                why.append('%s %s' % (st, r))
             why += module_only(pairs[(year, engine)], lacking, why_of)
             missing.append((year, engine, why)); continue
         if len(shipped) == len(engine_streams): resolved += 1
