@@ -73,6 +73,8 @@ def document_lines(docs, stream):
             text = re.sub('[\x00-\x08\x0b-\x1f\x7f]', ' ', text)
             # Box sides that mark a revised part of a list.
             text = re.sub('[\u2502\u2503\u2551]', ' ', text)
+            # Revision marks in the first column ("@" text, "*" formula changes).
+            text = re.sub(r'(?m)^[@*|]', ' ', text)
             return text.expandtabs(8).split('\n')
     return None
 
@@ -94,6 +96,22 @@ def mode1(lines):
             n = re.search(r'LENGTH\s*=[^$\n]*\$([0-9A-F]{2})', block)
             if n and re.search(r'MODE\s*(=\s*\$01|1)\b', block): return None, None, m.group(1), n.group(1)
     return None
+
+
+def numbered_reply(lines):
+    """True when the first Mode 1 reply carries its message number after the
+    mode byte ("MESSAGE # = $00"): that byte stays at the frame's start, so
+    word 1 of the list is frame byte 1."""
+    for i, l in enumerate(lines):
+        if not re.match(r'\s*MODE 1\b', l): continue
+        block = lines[i:i + 30]
+        ids = [j for j, x in enumerate(block) if re.search(r'MESSAGE ID\s*=', x)]
+        if len(ids) < 2: return False
+        for x in block[ids[1] + 1:]:
+            if re.search(r'DATA BYTE|SUM ?CHECK|CHECKSUM|MESSAGE ID', x): return False
+            if re.search(r'MESSAGE\s*(#|NUMBER)\s*=', x): return True
+        return False
+    return False
 
 
 def words(lines):
@@ -143,9 +161,10 @@ def doc_code_matches(d, number):
 
 def check_codes(s, lines, texts, problems):
     bits, _ = words(lines)
+    first = 1 if numbered_reply(lines) else 0
     for b, e in sorted(s['bytes'].items()):
         if e['kind'] not in ('current', 'history'): continue
-        doc = bits.get(b + 1, {})
+        doc = bits.get(b + 1 - first, {})
         # A word whose bit lines the reader cannot find is not judged.
         if not doc: continue
         for bit, stmt in e['bits'].items():
@@ -164,8 +183,9 @@ UNUSED = re.compile(r'NOT USED|UNUSED|SPARE|RESERVED|^\s*$|^-+$|NOT DEFINED', re
 def check_claims(s, lines, problems):
     if 'All fields shipped' not in s['head'] and 'nothing left out' not in s['head'].lower(): return
     bits, names = words(lines)
+    first = 1 if numbered_reply(lines) else 0
     for b, e in sorted(s['bytes'].items()):
-        w = b + 1
+        w = b + 1 - first
         if e['kind'] == 'bits':
             for bit, d in sorted(bits.get(w, {}).items()):
                 if UNUSED.search(d) or re.search(r'CODE', d): continue

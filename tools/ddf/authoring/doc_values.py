@@ -20,6 +20,8 @@ def document_lines(stream):
             text = re.sub('[\x00-\x08\x0b-\x1f\x7f]', ' ', text)
             # Box sides that mark a revised part of a list.
             text = re.sub('[\u2502\u2503\u2551]', ' ', text)
+            # Revision marks in the first column ("@" text, "*" formula changes).
+            text = re.sub(r'(?m)^[@*|]', ' ', text)
             return text.expandtabs(8).split('\n')
     return None
 

@@ -16,7 +16,16 @@ import catalogue, check_documents, doc_values, fill_values, index_doc, sysgen, v
 SET_OF = {('F0', '56'): 0, ('F4', '57', '95'): 7, ('F4', '57', '99'): 3, ('F4', '57', '86'): 10,
           ('F4', '57', '91'): 12, ('F4', '57', '96'): 13}
 POLL = {0: 'poll F0 56 01 B9', 7: 'poll F4 57 01 00 B4', 3: 'poll F4 57 01 00 B4',
-        10: 'poll F4 57 01 00 B4', 12: 'poll F4 57 01 00 B4', 13: 'poll F4 57 01 00 B4'}
+        10: 'poll F4 57 01 00 B4', 12: 'poll F4 57 01 00 B4', 13: 'poll F4 57 01 00 B4',
+        18: 'silence F2 56 08 B0, poll F4 57 01 00 B4', 19: 'silence F1 56 08 B1, poll F4 57 01 00 B4',
+        20: 'silence F4 56 08 AE, poll F4 57 01 00 B4'}
+# The ECM polled as F4 that answers as E4: the set silences the master its
+# overview names (the panel F2, the body computer F1), or the ECM itself.
+E4_SET_OF_MASTER = {'IPC': 18, 'BCM': 19, None: 20}
+# The sets whose dialogue sends the clear command (mode 10) when asked.
+CLEAR = {4: 'F4 56 0A AC', 6: 'F4 56 0A AC', 8: 'FA 56 0A A6', 14: 'F4 56 0A AC', 17: 'E4 56 0A BC',
+         18: 'F4 56 0A AC', 19: 'F4 56 0A AC', 20: 'F4 56 0A AC'}
+CLEARS = set(CLEAR)
 # Values the documents give as counts or plain scales, by description.
 PLAIN = [
     (r'RPM', r'ENGINE SPEED|\bRPM\b', r'^N\s*\*\s*25$|^25\s*\*?\s*N$', 1, 35),
@@ -34,6 +43,9 @@ def mode1_set(lines):
     m = check_documents.mode1(lines)
     if not m: return None
     rid, rlen, aid, alen = m
+    if (rid, rlen, aid) == ('F4', '57', 'E4'):
+        master = re.search(r'SLAVE WITH AN? (\w+) MASTER', '\n'.join(lines).upper())
+        return E4_SET_OF_MASTER.get(master.group(1) if master else None)
     return SET_OF.get((rid, rlen)) if (rid, rlen) == ('F0', '56') else SET_OF.get((rid, rlen, alen))
 
 
@@ -99,10 +111,11 @@ def bit_field(desc, names):
 def word_entry(k, desc, lines, texts, names):
     head = desc[0].upper()
     body = ' '.join(desc).upper()
-    if re.search(r'PROM', head) and re.search(r'I\.?D', head):
+    if re.search(r'PROM', head) and re.search(r'I\.?D', head) and 'prom 2' not in names:
         # The first PROM word is the high byte unless it says otherwise.
         low = re.search(r'LSB|SECOND|LOW|WORD 2|\bB\b', head) or (k > 1 and 'prom' in names)
-        names.add('prom')
+        # One PROM identification shows: words after its two are left out.
+        names.add('prom 2' if 'prom' in names else 'prom')
         return sysgen.P(1 if low else 2), None
     bits = {}
     for l in desc[1:]:
@@ -117,6 +130,8 @@ def word_entry(k, desc, lines, texts, names):
             if not m or check_documents.UNUSED.search(d):
                 codes.append(None); continue
             codes.append(code_text(texts, next(g for g in m.groups() if g), d))
+        # A word none of whose codes has a text shows nothing: one field, not eight.
+        if not any(codes): return sysgen.V(0, 0), 'word %d codes (no text)' % k
         return sysgen.C(codes), None
     if bits:
         shown = {}
@@ -167,6 +182,8 @@ def generate(ddf, data, stream):
         want = int(m[3], 16) - 0x55 - 1 if m[3] else 63
         link, modes = 5, 4
         line_note = '8192 baud, %s, reply %s %s 01 + %d bytes' % (POLL[mset], m[2], m[3], want)
+        if check_documents.numbered_reply(lines):
+            line_note += ' (its message number, then %d data words)' % (want - 1)
     else:
         pin = re.search(r'PIN\s*:?\s*"?([A-Z])\b"?', text)
         if '160' not in baud or not pin or pin.group(1) not in 'ED': sys.exit('%s: not a pin E or D 160-baud stream' % stream)
@@ -180,13 +197,24 @@ def generate(ddf, data, stream):
         line_note = '160 baud, pin %s' % pin.group(1)
     words = pick_list(lines, want, prom_first=link != 5)
     if words is None: sys.exit('%s: no data list of %d words' % (stream, want))
-    layout, names, bitwords = [], set(), []
-    for k in range(1, want + 1):
+    # A reply that carries its message number keeps it at the frame's start.
+    first = 1 if link == 5 and check_documents.numbered_reply(lines) else 0
+    layout, names, bitwords = [sysgen.V(0, 0)] * first, set(), []
+    for k in range(1, want + 1 - first):
         entry, note = word_entry(k, words.get(k, ['']), lines, texts, names)
         if isinstance(entry, sysgen.V) and entry.name: names.add(entry.name)
         if note: bitwords.append(note)
         layout.append(entry)
-    names.discard('prom')
+    names.discard('prom'); names.discard('prom 2')
+    # A byte's first field number is one byte: trailing bytes that show nothing
+    # are left off the frame where they would begin past field 255.
+    first_fields = [sum(8 if isinstance(e, (sysgen.B, sysgen.C)) else 1 for e in layout[:i])
+                    for i in range(len(layout))]
+    while layout and first_fields[len(layout) - 1] > 255 and isinstance(layout[-1], sysgen.V) and \
+            not layout[-1].name and not layout[-1].code:
+        layout.pop()
+        bitwords.append('word %d (unused) past the last field' % (len(layout) + 1 - first))
+    want = len(layout)
     fuel = 'T' if re.search(r'\bTBI\b', text[:3000]) else 'S' if re.search(r'\bSFI\b', text[:3000]) else 'P'
     ident = 'GM' + sysgen.YEAR_CODE[years[0]] + fuel + stream[1:]
     note = ('DATA STREAM A%d, %s. Written from the document by docgen.py: the PROM words,\n'
@@ -194,8 +222,11 @@ def generate(ddf, data, stream):
             'known sense. Left out: the other bits (%s), and every value without a field name\n'
             'or a code within the stated error (data/README.md lists them).') % (
                 int(stream[1:]), line_note, '; '.join(bitwords) or 'none')
+    # Erase is offered where the dialogue sends the clear command the document gives.
+    erasable = 1 if mset in CLEARS and link == 5 and re.search(r'MODE 10\s*\(CLEAR', text) else 0
+    if erasable: line_note += ', clear codes %s' % CLEAR[mset]
     s = dict(frame=want, id=ident, layout=layout, link=link, modes=modes, messages=mset, derm=0,
-             erasable=0, texts=1, note=note, stream=stream, year=years[0], ref=True)
+             erasable=erasable, texts=1, note=note, stream=stream, year=years[0], ref=True)
     with tempfile.TemporaryDirectory() as t:
         src = os.path.join(t, ident + '.sys'); binf = os.path.join(t, 'rec')
         open(src, 'w').write(sysgen.render(s))

@@ -26,7 +26,8 @@ def shipped_values(text):
 
 def describe(text, lines):
     words = fill_values.system_list(text, lines)
-    if words is None: return None
+    # A list of PROM and code words ships no value to fit a list by.
+    if words is None: return ([], [], []) if not shipped_values(text) else None
     vals = fill_values.value_bytes(text)
     ship, out = [], []
     seen_pair = set()
