@@ -257,6 +257,9 @@ u8 silence_poll(Run& r) {
             if (--tries == 0) return lose_link();
             continue;
         }
+        // The check compares the reply with the identifier in tx_message: the
+        // expected one, since an ECM polled as F4 may answer as E4.
+        st.io_block[0] = r.t[e];
         if (verify_message(r.cx) == kLineOk) return r.finish(3);
         if (--tries == 0) {
             if (st.units_drawn != 1) return fail();
