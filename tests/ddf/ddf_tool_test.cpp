@@ -150,6 +150,8 @@ TEST_F(DdfTool, BadSourcesAreRefusedWithFileLineAndReason) {
          ":19: slot 61 is not 0-60 or F0"},
         {"link type out of range", replace("link 1", "link 6"),
          ":3: link must be a number from 1 to 5"},
+        {"message set past the table's last row", replace("messages 0", "messages 23"),
+         ":5: messages must be a number from 0 to 22"},
         {"8192-baud link without a usable mode variant", replace("link 1", "link 3"),
          ":3: link type 3 or 4 needs mode variant 5 or 8"},
         {"no end", replace("end\n", ""), ":29: the file must end with: end"},
