@@ -24,6 +24,16 @@ SETS = {
     18: ('F4', '57', 'E4', None), 19: ('F4', '57', 'E4', None), 20: ('F4', '57', 'E4', None),
     21: ('F0', '59', '4F', '7D'), 22: ('F0', '59', '4F', '76'),
 }
+# The sets of an ECM polled as F4 that answers as E4, by the master its overview
+# names ("a slave with an IPC master"): the set silences that master first.
+E4_SET_OF_MASTER = {'IPC': 18, 'BCM': 19, None: 20}
+
+
+def line_master(lines):
+    m = re.search(r'SLAVE WITH AN? (\w+) MASTER', '\n'.join(lines).upper())
+    return m.group(1) if m else None
+
+
 # Systems whose document names another identifier for their car line.
 DEVICE_ID = {
     'GMAPFI3': ('F0', 'F4'),  # A94: "for E-cars the device id = $F4"
@@ -151,6 +161,10 @@ def check_messages(s, lines, problems):
     if bad:
         problems.append('%s: message set %d, the document asks %s %s 01 and the ECM answers %s %s'
                         % (s['path'], s['messages'], rid, rlen, aid, alen))
+    elif s['messages'] in E4_SET_OF_MASTER.values() and \
+            E4_SET_OF_MASTER.get(line_master(lines)) != s['messages']:
+        problems.append('%s: message set %d silences another master than the document names (%s)'
+                        % (s['path'], s['messages'], line_master(lines) or 'none'))
 
 
 def doc_code_matches(d, number):

@@ -19,9 +19,6 @@ POLL = {0: 'poll F0 56 01 B9', 7: 'poll F4 57 01 00 B4', 3: 'poll F4 57 01 00 B4
         10: 'poll F4 57 01 00 B4', 12: 'poll F4 57 01 00 B4', 13: 'poll F4 57 01 00 B4',
         18: 'silence F2 56 08 B0, poll F4 57 01 00 B4', 19: 'silence F1 56 08 B1, poll F4 57 01 00 B4',
         20: 'silence F4 56 08 AE, poll F4 57 01 00 B4'}
-# The ECM polled as F4 that answers as E4: the set silences the master its
-# overview names (the panel F2, the body computer F1), or the ECM itself.
-E4_SET_OF_MASTER = {'IPC': 18, 'BCM': 19, None: 20}
 # The sets whose dialogue sends the clear command (mode 10) when asked.
 CLEAR = {4: 'F4 56 0A AC', 6: 'F4 56 0A AC', 8: 'FA 56 0A A6', 14: 'F4 56 0A AC', 17: 'E4 56 0A BC',
          18: 'F4 56 0A AC', 19: 'F4 56 0A AC', 20: 'F4 56 0A AC'}
@@ -44,8 +41,8 @@ def mode1_set(lines):
     if not m: return None
     rid, rlen, aid, alen = m
     if (rid, rlen, aid) == ('F4', '57', 'E4'):
-        master = re.search(r'SLAVE WITH AN? (\w+) MASTER', '\n'.join(lines).upper())
-        return E4_SET_OF_MASTER.get(master.group(1) if master else None)
+        # The set silences the master the overview names, or the ECM itself.
+        return check_documents.E4_SET_OF_MASTER.get(check_documents.line_master(lines))
     return SET_OF.get((rid, rlen)) if (rid, rlen) == ('F0', '56') else SET_OF.get((rid, rlen, alen))
 
 
