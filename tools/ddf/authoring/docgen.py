@@ -212,6 +212,9 @@ def generate(ddf, data, stream):
         layout.pop()
         bitwords.append('word %d (unused) past the last field' % (len(layout) + 1 - first))
     want = len(layout)
+    # Erase is offered where the dialogue sends the clear command the document gives.
+    erasable = 1 if mset in CLEARS and link == 5 and re.search(r'MODE 10\s*\(CLEAR', text) else 0
+    if erasable: line_note += ', clear codes %s' % CLEAR[mset]
     fuel = 'T' if re.search(r'\bTBI\b', text[:3000]) else 'S' if re.search(r'\bSFI\b', text[:3000]) else 'P'
     ident = 'GM' + sysgen.YEAR_CODE[years[0]] + fuel + stream[1:]
     note = ('DATA STREAM A%d, %s. Written from the document by docgen.py: the PROM words,\n'
@@ -219,9 +222,6 @@ def generate(ddf, data, stream):
             'known sense. Left out: the other bits (%s), and every value without a field name\n'
             'or a code within the stated error (data/README.md lists them).') % (
                 int(stream[1:]), line_note, '; '.join(bitwords) or 'none')
-    # Erase is offered where the dialogue sends the clear command the document gives.
-    erasable = 1 if mset in CLEARS and link == 5 and re.search(r'MODE 10\s*\(CLEAR', text) else 0
-    if erasable: line_note += ', clear codes %s' % CLEAR[mset]
     s = dict(frame=want, id=ident, layout=layout, link=link, modes=modes, messages=mset, derm=0,
              erasable=erasable, texts=1, note=note, stream=stream, year=years[0], ref=True)
     with tempfile.TemporaryDirectory() as t:
