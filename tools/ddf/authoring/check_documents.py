@@ -2,7 +2,8 @@
 """Checks the shipped system sources against their stream documents:
 
 - messages: the request (and, where the dialogue checks it, the reply) bytes of the
-  system's 8192-baud message set against the Mode 1 request the document gives;
+  system's 8192-baud message set against the Mode 1 request the document gives
+  (the first, or the one for the message the set asks for);
 - codes: the number of every trouble-code bit's text against the code number the
   document gives for that word and bit;
 - claims: a system whose head says all fields are shipped has a field for every
@@ -24,6 +25,9 @@ SETS = {
     18: ('F4', '57', 'E4', None), 19: ('F4', '57', 'E4', None), 20: ('F4', '57', 'E4', None),
     21: ('F0', '59', '4F', '7D'), 22: ('F0', '59', '4F', '76'),
 }
+# The Mode 1 message a set asks for where it is not the first the document gives
+# (F4 57 01 01: message 1, the engine values of the ECMs that answer as E4).
+SET_MESSAGE = {18: '01', 19: '01', 20: '01'}
 # The sets of an ECM polled as F4 that answers as E4, by the master its overview
 # names ("a slave with an IPC master"): the set silences that master first.
 E4_SET_OF_MASTER = {'IPC': 18, 'BCM': 19, None: 20}
@@ -89,14 +93,38 @@ def document_lines(docs, stream):
     return None
 
 
-def mode1(lines):
-    """(request id, length, reply id, length) of the first Mode 1 block."""
+def mode1_blocks(lines):
+    """(line index, request message number or None) of every Mode 1 block."""
     for i, l in enumerate(lines):
-        if re.match(r'\s*MODE 1\b', l):
+        if not re.match(r'\s*MODE 1\b', l): continue
+        block = lines[i:i + 30]
+        ids = [j for j, x in enumerate(block) if re.search(r'MESSAGE ID\s*=', x)]
+        request = block[:ids[1]] if len(ids) >= 2 else block
+        n = next((re.search(r'\$([0-9A-F]{2})', x).group(1) for x in request
+                  if re.search(r'-\s*MESSAGE\s*=\s*\$[0-9A-F]{2}', x)), None)
+        yield i, n
+
+
+def mode1_at(lines, message):
+    """The first line of the Mode 1 block that asks for message (two hex
+    digits), or of the first Mode 1 block when message is None."""
+    for i, n in mode1_blocks(lines):
+        if message is None or n == message: return i
+    return None
+
+
+def mode1(lines, message=None):
+    """(request id, length, reply id, length) of the first Mode 1 block, or of
+    the block that asks for the given message."""
+    at = mode1_at(lines, message) if message is not None else None
+    if message is not None and at is None: return None
+    for i, l in enumerate(lines):
+        if re.match(r'\s*MODE 1\b', l) and (at is None or i == at):
             block = '\n'.join(lines[i:i + 30])
             ids = re.findall(r'MESSAGE ID\s*=\s*\$([0-9A-F]{2})', block)
             lens = re.findall(r'MESSAGE LE\w*\s*=[^$\n]*\$([0-9A-F]{2})', block)
             if len(ids) >= 2 and len(lens) >= 2: return ids[0], lens[0], ids[1], lens[1]
+    if message is not None: return None
     # A uni-directional ECM sends its Mode 1 message unasked: no request.
     if any('UNI-DIRECTIONAL' in l for l in lines):
         for i, l in enumerate(lines):
@@ -108,31 +136,42 @@ def mode1(lines):
     return None
 
 
-def numbered_reply(lines):
-    """True when the first Mode 1 reply carries its message number after the
-    mode byte ("MESSAGE # = $00"): that byte stays at the frame's start, so
-    word 1 of the list is frame byte 1."""
-    for i, l in enumerate(lines):
-        if not re.match(r'\s*MODE 1\b', l): continue
-        block = lines[i:i + 30]
-        ids = [j for j, x in enumerate(block) if re.search(r'MESSAGE ID\s*=', x)]
-        if len(ids) < 2: return False
-        for x in block[ids[1] + 1:]:
-            if re.search(r'DATA BYTE|SUM ?CHECK|CHECKSUM|MESSAGE ID', x): return False
-            if re.search(r'MESSAGE\s*(#|NUMBER)\s*=', x): return True
-        return False
+def numbered_reply(lines, message=None):
+    """True when the Mode 1 reply (the first, or the one to the given message)
+    carries its message number after the mode byte ("MESSAGE # = $00"): that
+    byte stays at the frame's start, so word 1 of the list is frame byte 1."""
+    at = mode1_at(lines, message)
+    if at is None: return False
+    block = lines[at:at + 30]
+    ids = [j for j, x in enumerate(block) if re.search(r'MESSAGE ID\s*=', x)]
+    if len(ids) < 2: return False
+    for x in block[ids[1] + 1:]:
+        if re.search(r'DATA BYTE|SUM ?CHECK|CHECKSUM|MESSAGE ID', x): return False
+        if re.search(r'MESSAGE\s*(#|NUMBER)\s*=', x): return True
     return False
 
 
-def words(lines):
-    """Word number -> {bit: description} and word number -> description, from the
-    data list: a word line starts with its number, its bit lines with the bit number
-    further to the right."""
-    start = 0
+def message_span(lines, message):
+    """(first line, end) of the data list of Mode 1 message n (two hex digits),
+    from its heading "MODE 1 MESSAGE n" to the next message's; None when the
+    document heads no list so."""
     for i, l in enumerate(lines):
+        if re.search(r'MODE 1 MESSAGE\s+%d\b' % int(message, 16), l):
+            stop = next((j for j in range(i + 1, len(lines))
+                         if re.search(r'MODE 1 MESSAGE\s+\d', lines[j])), len(lines))
+            return i, stop
+    return None
+
+
+def words(lines, message=None):
+    """Word number -> {bit: description} and word number -> description, from the
+    data list (the first, or that of the given message): a word line starts with
+    its number, its bit lines with the bit number further to the right."""
+    start, stop = (message and message_span(lines, message)) or (0, len(lines))
+    for i, l in enumerate(lines[start:stop], start):
         if re.search(r'DATA LIST|WORD\s+(#|BIT|DATA)', l): start = i; break
     out, names, word, col = {}, {}, None, None
-    for l in lines[start:]:
+    for l in lines[start:stop]:
         m = re.match(r'(\s*)(\d{1,3})\b\s*(.*)', l)
         if not m: continue
         c, n, rest = len(m.group(1)), int(m.group(2)), m.group(3)
@@ -147,10 +186,12 @@ def words(lines):
 
 def check_messages(s, lines, problems):
     if s['link'] not in (3, 4, 5): return
-    got = mode1(lines)
+    message = SET_MESSAGE.get(s['messages'])
+    got = mode1(lines, message)
     want = SETS[s['messages']]
     if not got:
-        problems.append('%s: no Mode 1 request in %s' % (s['path'], s['stream'])); return
+        problems.append('%s: no Mode 1 request%s in %s' % (
+            s['path'], ' for message %s' % message if message else '', s['stream'])); return
     rid, rlen, aid, alen = got
     swap = DEVICE_ID.get(os.path.basename(s['path'])[:-4])
     if swap:
@@ -174,8 +215,9 @@ def doc_code_matches(d, number):
 
 
 def check_codes(s, lines, texts, problems):
-    bits, _ = words(lines)
-    first = 1 if numbered_reply(lines) else 0
+    message = SET_MESSAGE.get(s['messages'])
+    bits, _ = words(lines, message)
+    first = 1 if numbered_reply(lines, message) else 0
     for b, e in sorted(s['bytes'].items()):
         if e['kind'] not in ('current', 'history'): continue
         doc = bits.get(b + 1 - first, {})
@@ -196,8 +238,9 @@ UNUSED = re.compile(r'NOT USED|UNUSED|SPARE|RESERVED|^\s*$|^-+$|NOT DEFINED', re
 
 def check_claims(s, lines, problems):
     if 'All fields shipped' not in s['head'] and 'nothing left out' not in s['head'].lower(): return
-    bits, names = words(lines)
-    first = 1 if numbered_reply(lines) else 0
+    message = SET_MESSAGE.get(s['messages'])
+    bits, names = words(lines, message)
+    first = 1 if numbered_reply(lines, message) else 0
     for b, e in sorted(s['bytes'].items()):
         w = b + 1 - first
         if e['kind'] == 'bits':

@@ -51,10 +51,18 @@ def data_lists(lines):
     return [d for d in lists if len(d) > 3]
 
 
+def message_lists(lines, message):
+    """The data lists under the heading of Mode 1 message n (two hex digits),
+    or every list of the document when it heads none so."""
+    import check_documents
+    span = check_documents.message_span(lines, message)
+    return data_lists(lines[span[0]:span[1]] if span else lines)
+
+
 UNITS = [  # the document's unit text -> unit of the catalogue's metric value
-    (r'DEG(REE)?S?\.? ?C\b|^C$', 'C'), (r'DEG(REE)?S?\.? ?F\b|^F$', 'F'), (r'^M?V$|^MV|MILL?I?VOLT', 'mV'), (r'VOLT|^V$', 'V'),
+    (r'DEG(REE)?S?\.? ?C\b|^°?C$', 'C'), (r'DEG(REE)?S?\.? ?F\b|^°?F$', 'F'), (r'^M?V$|^MV|MILL?I?VOLT', 'mV'), (r'VOLT|^V$', 'V'),
     (r'%|PERCENT', '%'), (r'M ?SEC|^MS$', 'ms'), (r'KPA', 'kPa'), (r'RPM', 'RPM'), (r'^MPH$|MI/HR|MILES PER HOUR', 'MPH'),
-    (r'DEG(REE)?S?$|^DEG\b|SPARK|ADVANCE|RETARD', 'deg'),
+    (r'DEG(REE)?S?$|^DEG\b|^°$|SPARK|ADVANCE|RETARD', 'deg'),
 ]
 
 
@@ -96,7 +104,8 @@ def conversion(desc, pair=False):
         if eu: l = eu.group(2) + ' = ' + eu.group(1)
         inv = re.search(r'N\s*=\s*\(\s*DEG(?:REES)?\s*C\s*\+\s*40\s*\)\s*\*\s*256\s*/\s*192', l.upper())
         if inv and not pair: return 'C', (lambda n: n * 192 / 256 - 40), 'DEG C = N*192/256 - 40', False
-        m = re.match(r'\s*\(?\s*([A-Za-z%][A-Za-z%/ .]*?)\s*=\s*(.+?)\s*$', l)
+        # The degree sign stands for its unit ("°C = .75N - 40", "° = 45N/256").
+        m = re.match(r'\s*\(?\s*([A-Za-z%°][A-Za-z%°/ .]*?)\s*=\s*(.+?)\s*$', l)
         if not m: continue
         left, rhs = m.group(1).strip().upper(), m.group(2)
         last = re.split(r'\s{2,}', left)[-1]
@@ -110,7 +119,7 @@ def conversion(desc, pair=False):
                 (lambda w, f=f: _safe(f, W=w))
         else:
             g = lambda n, f=f: _safe(f, N=n)
-        left = re.split(r'\s{2,}', left)[-1]
+        left = re.split(r'\s{2,}', left)[-1].replace('°', 'DEG ').strip()
         return unit, g, '%s = %s' % (left, re.sub(r'\s{2,}', ' ', rhs.strip())), signed
     return None
 

@@ -17,8 +17,8 @@ SET_OF = {('F0', '56'): 0, ('F4', '57', '95'): 7, ('F4', '57', '99'): 3, ('F4', 
           ('F4', '57', '91'): 12, ('F4', '57', '96'): 13}
 POLL = {0: 'poll F0 56 01 B9', 7: 'poll F4 57 01 00 B4', 3: 'poll F4 57 01 00 B4',
         10: 'poll F4 57 01 00 B4', 12: 'poll F4 57 01 00 B4', 13: 'poll F4 57 01 00 B4',
-        18: 'silence F2 56 08 B0, poll F4 57 01 00 B4', 19: 'silence F1 56 08 B1, poll F4 57 01 00 B4',
-        20: 'silence F4 56 08 AE, poll F4 57 01 00 B4'}
+        18: 'silence F2 56 08 B0, poll F4 57 01 01 B3', 19: 'silence F1 56 08 B1, poll F4 57 01 01 B3',
+        20: 'silence F4 56 08 AE, poll F4 57 01 01 B3'}
 # The sets whose dialogue sends the clear command (mode 10) when asked.
 CLEAR = {4: 'F4 56 0A AC', 6: 'F4 56 0A AC', 8: 'FA 56 0A A6', 14: 'F4 56 0A AC', 17: 'E4 56 0A BC',
          18: 'F4 56 0A AC', 19: 'F4 56 0A AC', 20: 'F4 56 0A AC'}
@@ -46,8 +46,8 @@ def mode1_set(lines):
     return SET_OF.get((rid, rlen)) if (rid, rlen) == ('F0', '56') else SET_OF.get((rid, rlen, alen))
 
 
-def pick_list(lines, want, prom_first=False):
-    lists = doc_values.data_lists(lines)
+def pick_list(lines, want, prom_first=False, message=None):
+    lists = doc_values.message_lists(lines, message) if message else doc_values.data_lists(lines)
     fit = [w for w in lists if max(w) >= min(want, 20) - 1]
     # The ECM's list begins with its PROM identification; a document may also
     # describe the list of another module.
@@ -175,27 +175,30 @@ def generate(ddf, data, stream):
     if '8192' in baud:
         mset = mode1_set(lines)
         if mset is None: sys.exit('%s: no message set for its Mode 1 request' % stream)
-        m = check_documents.mode1(lines)
+        # The set's message (the engine values of the ECMs that answer as E4), or the first.
+        message = check_documents.SET_MESSAGE.get(mset)
+        m = check_documents.mode1(lines, message)
+        if m is None: sys.exit('%s: no Mode 1 request for message %s' % (stream, message))
         want = int(m[3], 16) - 0x55 - 1 if m[3] else 63
         link, modes = 5, 4
         line_note = '8192 baud, %s, reply %s %s 01 + %d bytes' % (POLL[mset], m[2], m[3], want)
-        if check_documents.numbered_reply(lines):
+        if check_documents.numbered_reply(lines, message):
             line_note += ' (its message number, then %d data words)' % (want - 1)
     else:
         pin = re.search(r'PIN\s*:?\s*"?([A-Z])\b"?', text)
         if '160' not in baud or not pin or pin.group(1) not in 'ED': sys.exit('%s: not a pin E or D 160-baud stream' % stream)
         # Mode variant 2 where the normal (open) mode sends data, 3 for 10K and shorted only.
         normal = re.search(r'(NORMAL|OPEN)\s*[. ]*\s*(YES|\d+ WORDS)', text)
-        mset, link, modes = 0, 1 if pin.group(1) == 'E' else 2, 2 if normal else 3
+        mset, message, link, modes = 0, None, 1 if pin.group(1) == 'E' else 2, 2 if normal else 3
         n = re.search(r'(\d+)\s*WORDS', text)
         want = int(n.group(1)) if n else 20
         words = pick_list(lines, want, prom_first=True)
         if words: want = max(words)
         line_note = '160 baud, pin %s' % pin.group(1)
-    words = pick_list(lines, want, prom_first=link != 5)
-    if words is None: sys.exit('%s: no data list of %d words' % (stream, want))
     # A reply that carries its message number keeps it at the frame's start.
-    first = 1 if link == 5 and check_documents.numbered_reply(lines) else 0
+    first = 1 if link == 5 and check_documents.numbered_reply(lines, message) else 0
+    words = pick_list(lines, want - first, prom_first=link != 5, message=message)
+    if words is None: sys.exit('%s: no data list of %d words' % (stream, want))
     layout, names, bitwords = [sysgen.V(0, 0)] * first, set(), []
     for k in range(1, want + 1 - first):
         entry, note = word_entry(k, words.get(k, ['']), lines, texts, names)

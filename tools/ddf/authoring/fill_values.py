@@ -8,7 +8,7 @@ system file; the files are put back into canonical form afterwards.
 usage: fill_values.py KORVEX_DDF DATA_DIR [--dry]"""
 import os, re, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import canon, doc_values, edit_sys, head_notes
+import canon, check_documents, doc_values, edit_sys, head_notes
 
 # Description words -> field name index, per unit; the first match wins.
 NAME_RULES = [
@@ -53,22 +53,34 @@ CHECK = {35: r'RPM|SPEED|REF', 24: r'COOL', 72: r'MPH|SPEED|KPH', 18: r'BAT|VOLT
          44: r'IAC|IDLE', 48: r'INT|CORR', 20: r'BLM|BLOCK'}
 
 
-def list_fit(text, words):
+def list_fit(text, words, first=0):
     """How many shipped fields the list's words name, or -1 when one does not fit."""
     good = 0
     for b, n in re.findall(r'^byte (\d+) value code [1-9]\d* slot \w+ "(.*?)"', text, re.M):
         i = edit_sys.NAMES.index(n)
-        d = ' '.join(words.get(int(b) + 1, [])).upper()
+        d = ' '.join(words.get(int(b) + 1 - first, [])).upper()
         if i not in CHECK: continue
         if not d or not re.search(CHECK[i], d): return -1
         good += 1
     return good
 
 
+def frame_first(text, lines):
+    """1 when the system's reply keeps its message number at frame byte 0 (word
+    n of the list is byte n), else 0 (word n is byte n - 1)."""
+    message = check_documents.SET_MESSAGE.get(int(re.search(r'^messages (\d+)', text, re.M).group(1)))
+    link = int(re.search(r'^link (\d+)', text, re.M).group(1))
+    return 1 if link == 5 and check_documents.numbered_reply(lines, message) else 0
+
+
 def system_list(text, lines):
-    """The data list of the document that this system's shipped fields fit."""
+    """The data list of the document that this system's shipped fields fit: of
+    the message its set asks for, where the set names one."""
     frame = int(re.search(r'^frame (\d+)', text, re.M).group(1))
-    scored = [(list_fit(text, w), w) for w in doc_values.data_lists(lines) if max(w) >= frame - 2]
+    message = check_documents.SET_MESSAGE.get(int(re.search(r'^messages (\d+)', text, re.M).group(1)))
+    first = frame_first(text, lines)
+    lists = doc_values.message_lists(lines, message) if message else doc_values.data_lists(lines)
+    scored = [(list_fit(text, w, first), w) for w in lists if max(w) >= frame - 2 - first]
     scored = [sw for sw in scored if sw[0] >= 2]
     return max(scored, key=lambda sw: sw[0])[1] if scored else None
 
@@ -108,16 +120,19 @@ def fill(text, stream):
     if lines is None: return text, []
     words = system_list(text, lines)
     if words is None: return text, []
+    # Word k of the list is frame byte k - 1 + first.
+    first = frame_first(text, lines)
     vals = value_bytes(text)
     names = used_names(text)
     done = []
     for b in sorted(vals):
         if vals[b] != 0: continue
-        desc = words.get(b + 1)
+        k = b + 1 - first
+        desc = words.get(k)
         if not desc: continue
-        pair = 'MSB' in desc[0].upper() and vals.get(b + 1) == 0 and 'LSB' in ' '.join(words.get(b + 2, [''])[:1]).upper()
+        pair = 'MSB' in desc[0].upper() and vals.get(b + 1) == 0 and 'LSB' in ' '.join(words.get(k + 1, [''])[:1]).upper()
         if 'LSB' in desc[0].upper(): continue
-        cdesc = desc + words.get(b + 2, [])[1:] if pair else desc
+        cdesc = desc + words.get(k + 1, [])[1:] if pair else desc
         if not pair and 'TABLE' in ' '.join(desc).upper():
             done_t = table_value(text, lines, desc, names)
             if done_t:
@@ -127,7 +142,7 @@ def fill(text, stream):
                 done.append((b, code, name, 'the document\'s table', err, 'C'))
                 continue
         conv = doc_values.conversion(cdesc, pair)
-        if not conv and not pair: conv = other_list_conversion(lines, words, b + 1)
+        if not conv and not pair: conv = other_list_conversion(lines, words, k)
         if not conv: continue
         unit, formula, ctext, signed = conv
         # A signed byte: no catalogue code of these units reads one.

@@ -28,18 +28,21 @@ def describe(text, lines):
     words = fill_values.system_list(text, lines)
     # A list of PROM and code words ships no value to fit a list by.
     if words is None: return ([], [], []) if not shipped_values(text) else None
+    # Word k of the list is frame byte k - 1 + first.
+    first = fill_values.frame_first(text, lines)
     vals = fill_values.value_bytes(text)
     ship, out = [], []
     seen_pair = set()
     for b, code, name in shipped_values(text):
         if b in seen_pair: continue
-        desc = words.get(b + 1)
+        k = b + 1 - first
+        desc = words.get(k)
         pair = code in catalogue.PAIRS
         if pair: seen_pair.add(b + 1)
         if not desc:
             ship.append('%s (code %d)' % (name, code)); continue
-        cdesc = desc + words.get(b + 2, [])[1:] if pair else desc
-        conv = doc_values.conversion(cdesc, pair) or (None if pair else fill_values.other_list_conversion(lines, words, b + 1))
+        cdesc = desc + words.get(k + 1, [])[1:] if pair else desc
+        conv = doc_values.conversion(cdesc, pair) or (None if pair else fill_values.other_list_conversion(lines, words, k))
         unit = conv[0] if conv else None
         err = None
         if conv and catalogue.UNIT.get(code) == unit:
@@ -62,10 +65,11 @@ def describe(text, lines):
             ship.append('%s (code %d)' % (name, code))
     for b in sorted(vals):
         if vals[b] != 0: continue
-        desc = words.get(b + 1)
+        k = b + 1 - first
+        desc = words.get(k)
         if not desc or 'LSB' in desc[0].upper(): continue
         pair = 'MSB' in desc[0].upper() and vals.get(b + 1) == 0
-        cdesc = desc + words.get(b + 2, [])[1:] if pair else desc
+        cdesc = desc + words.get(k + 1, [])[1:] if pair else desc
         conv = doc_values.conversion(cdesc, pair)
         if not conv: continue
         unit, formula, ctext, signed = conv
@@ -78,20 +82,20 @@ def describe(text, lines):
         elif best is None:
             why = 'no catalogue code in %s' % UNIT_TEXT.get(unit, unit)
         elif not doc_values.within(unit, best[1], pair):
-            why = 'the nearest code, %s, is off by %s' % (best[0][0] if pair else best[0], fmt(best[1], unit)[9:])
+            why = 'the nearest code, %s, is off by %s' % (best[0][0] if pair else best[0], fmt(best[1], unit)[len('at most '):])
         elif not name:
             why = 'no field name for it'
         else:
             why = 'its field name is taken by another byte'
-        out.append('word %d %s (%s): %s' % (b + 1, label, ctext, why))
+        out.append('word %d %s (%s): %s' % (k, label, ctext, why))
     bits = []
     used = edit_sys.used_slots(text)
     if len(used) >= 60:
         bitdoc, _ = words_bits(lines, words)
         for b, e in bit_bytes(text).items():
-            for bit, d in sorted(bitdoc.get(b + 1, {}).items()):
+            for bit, d in sorted(bitdoc.get(b + 1 - first, {}).items()):
                 if e.get(bit, '-') == '-' and not re.search(r'NOT USED|UNUSED|SPARE|RESERVED|CODE', d, re.I) and d.strip():
-                    bits.append('word %d bit %d' % (b + 1, bit))
+                    bits.append('word %d bit %d' % (b + 1 - first, bit))
     return ship, out, bits
 
 
