@@ -44,6 +44,8 @@ Bytes a274_data(const EngineSnapshot& e, const TroubleCodes& codes);
 Bytes a125_data(const TroubleCodes& air_bag);
 // A210, A253/A254, A255: message 0, its number first, then the PROM and code words.
 Bytes a253_data(const TroubleCodes& codes);
+// Their message 1, its number first, then the status bits and engine values.
+Bytes a253_values(const EngineSnapshot& e, const TroubleCodes& codes);
 
 // DATA STREAM A143: heartbeat poll on identifier F0.
 std::unique_ptr<Bus8192> make_a143(std::uint64_t seed);
@@ -64,9 +66,9 @@ std::unique_ptr<Bus8192> make_a217(std::uint64_t seed);
 std::unique_ptr<Bus8192> make_a258(std::uint64_t seed);
 // DATA STREAM A274: a bus master's chatter, silenced before the PCM (F4) is polled.
 std::unique_ptr<Bus8192> make_a274(std::uint64_t seed);
-// The ECMs polled as F4 that answer as E4 (message 0: PROM and code words), behind
-// the instrument panel F2 (A253, A254), behind the body computer F1 (A210), or
-// masters of the line themselves (A255).
+// The ECMs polled as F4 that answer as E4 (message 0: PROM and code words;
+// message 1: the engine values), behind the instrument panel F2 (A253, A254),
+// behind the body computer F1 (A210), or masters of the line themselves (A255).
 std::unique_ptr<Bus8192> make_a253(std::uint64_t seed);
 std::unique_ptr<Bus8192> make_a210(std::uint64_t seed);
 std::unique_ptr<Bus8192> make_a255(std::uint64_t seed);

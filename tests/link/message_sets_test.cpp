@@ -272,7 +272,8 @@ TEST(MessageSets, AVehicleThatStopsAnsweringLosesTheLinkAndTheHandshakeComesAgai
 }
 
 // The ECMs polled as F4 that answer as E4 (sets 18 to 20): the master named by
-// the set is silenced after its own poll, and only then is the ECM polled.
+// the set is silenced after its own poll, and only then is the ECM polled for
+// message 1, the engine values.
 struct AnswersAsE4Row {
     u8 set;
     const char* vehicle;
@@ -285,12 +286,13 @@ const AnswersAsE4Row kAnswersAsE4[] = {
     {19, "a210", "1G6VR3390NU100001", {0xF0, 0x56, 0xF1, 0xC9}, {0xF1, 0x56, 0x08, 0xB1}},
     {20, "a255", "1G3GR62C0S4100001", {0xF0, 0x56, 0xE4, 0xD6}, {0xF4, 0x56, 0x08, 0xAE}},
 };
-const Bytes kF4Poll = {0xF4, 0x57, 0x01, 0x00, 0xB4};
+const Bytes kF4Poll = {0xF4, 0x57, 0x01, 0x01, 0xB3};
 
 TEST(MessageSets, AnswersAsE4TheMasterIsSilencedAfterItsPollThenTheEcmPolled) {
     for (const AnswersAsE4Row& r : kAnswersAsE4) {
         SCOPED_TRACE(r.vehicle);
         LineBench b(r.vehicle);
+        b.bus().engine().scenario().start_coolant_c = 92.0;  // warm from the start
         b.st.message_set = r.set;
         set_vin(b.st, r.vin);
         ASSERT_EQ(poll_frame(b.cx), 0x00);
@@ -309,10 +311,12 @@ TEST(MessageSets, AnswersAsE4TheMasterIsSilencedAfterItsPollThenTheEcmPolled) {
             return l.bytes == r.master_poll;
         })) << "the master stays quiet while the tester polls";
         const Bytes reply = last_from_vehicle(b, 0xE4);
-        ASSERT_EQ(reply.size(), 0x7Cu - 0x52u);
-        EXPECT_EQ(b.frame(38), Bytes(reply.begin() + 3, reply.end() - 1));
-        EXPECT_EQ(b.st.current_frame[0], 0x00) << "the message number stays at the start";
-        EXPECT_EQ(b.st.current_frame[1] << 8 | b.st.current_frame[2], vehicles::kA253PromId);
+        ASSERT_EQ(reply.size(), 0x87u - 0x52u);
+        EXPECT_EQ(b.frame(49), Bytes(reply.begin() + 3, reply.end() - 1));
+        EXPECT_EQ(b.st.current_frame[0], 0x01) << "the message number stays at the start";
+        // Word 20, the coolant (.75N - 40), is frame byte 20: 92 C is B0h.
+        EXPECT_EQ(b.st.current_frame[20], 0xB0);
+        EXPECT_EQ(b.st.current_frame[47] << 8 | b.st.current_frame[48], vehicles::kA253CalPromId);
     }
 }
 

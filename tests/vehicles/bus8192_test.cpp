@@ -315,7 +315,7 @@ namespace {
 
 // The ECMs polled as F4 that answer as E4: the line's master polls until mode 8
 // quiets it; message 0 keeps its number before the PROM and code words; mode 10
-// is answered E4 56 0A and clears the codes.
+// is answered E4 56 0A and clears the codes. Message 1 carries the engine values.
 TEST(AnswersAsE4, MasterQuietedPolledAndCleared) {
     struct Row {
         const char* vehicle;
@@ -329,6 +329,7 @@ TEST(AnswersAsE4, MasterQuietedPolledAndCleared) {
         {"a255", {0xF0, 0x56, 0xE4, 0xD6}, {0xF4, 0x56, 0x08, 0xAE}, {0xE4, 0x56, 0x08, 0xBE}},
     };
     const Bytes poll = {0xF4, 0x57, 0x01, 0x00, 0xB4}, clear = {0xF4, 0x56, 0x0A, 0xAC};
+    const Bytes poll_values = {0xF4, 0x57, 0x01, 0x01, 0xB3};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.vehicle);
         Bench8192 b(r.vehicle);
@@ -356,6 +357,20 @@ TEST(AnswersAsE4, MasterQuietedPolledAndCleared) {
         EXPECT_EQ(d[21], 0x20) << "history 14";
         EXPECT_EQ(d[26], 0x02) << "history 58, not current";
         EXPECT_EQ(d[10], 0x00);
+
+        const auto values = b.tester.exchange(poll_values);
+        ASSERT_TRUE(values);
+        ASSERT_EQ(values->size(), 0x87u - 0x52u);
+        EXPECT_EQ(Bytes(values->begin(), values->begin() + 4), (Bytes{0xE4, 0x87, 0x01, 0x01}));
+        EXPECT_EQ(byte_sum(*values), 0u);
+        const Bytes v = data_of(*values, 3);  // word n is v[n]
+        const auto e = b.bus.engine().at(b.pc->now_counts());
+        EXPECT_EQ(v[1] & 0x10, 0x10) << "the service engine soon light, with codes current";
+        EXPECT_NEAR(v[12] << 8 | v[13], e.rpm, 20.0);         // RPM = N
+        EXPECT_NEAR(0.75 * v[20] - 40.0, e.coolant_c, 1.0);   // .75N - 40
+        EXPECT_NEAR((v[22] + 28.06) / 2.71, e.map_kpa, 1.0);  // (N + 28.06)/2.71
+        EXPECT_NEAR(v[31] / 10.0, e.battery_v, 0.06);         // N/10
+        EXPECT_EQ(v[47] << 8 | v[48], vehicles::kA253CalPromId);
         EXPECT_TRUE(b.tester.listen(ms(400)).empty()) << "quiet while the tester talks";
         b.tester.send(clear);
         EXPECT_EQ(b.tester.receive(ms(50)), (Bytes{0xE4, 0x56, 0x0A, 0xBC}));
