@@ -68,9 +68,10 @@ void ScriptedModule::heard(Bus8192& bus, const Bytes& message, std::uint64_t t) 
                 ++clears_;
                 break;
             case Action::kReply:
-                if (r.reply) send_reply(bus, r.reply(t), t, turnaround_);
                 break;
         }
+        // A reply goes with any action: an ECM that answers its mode 8 or 10.
+        if (r.reply) send_reply(bus, r.reply(t), t, turnaround_);
         if (r.echo) bus.send(message, t + turnaround_);
         return;
     }

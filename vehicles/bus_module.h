@@ -45,7 +45,7 @@ enum class Action : std::uint8_t {
 struct Reaction {
     Bytes request;  // whole message, checksum included
     Action action;
-    std::function<Bytes(std::uint64_t t)> reply;  // body without checksum; kReply only
+    std::function<Bytes(std::uint64_t t)> reply;  // body without checksum, sent with any action
     bool echo = false;                            // the module repeats the command
 };
 

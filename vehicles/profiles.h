@@ -25,6 +25,8 @@ inline constexpr std::uint16_t kA023PromId = 0x4D12;
 inline constexpr std::uint16_t kA051PromId = 0x5E27;
 inline constexpr std::uint16_t kA054PromId = 0x6F34;
 inline constexpr std::uint16_t kA072PromId = 0x7A49;
+inline constexpr std::uint16_t kA253PromId = 0x2E4D;
+inline constexpr std::uint16_t kA253CalPromId = 0x91A6;  // the calibration PROM, not shown
 
 // DATA STREAM A1 (160 baud).
 extern const Stream160Profile kA001;
@@ -44,6 +46,10 @@ Bytes a217_data(const EngineSnapshot& e, const TroubleCodes& codes);
 Bytes a258_data(const EngineSnapshot& e, const TroubleCodes& codes);
 Bytes a274_data(const EngineSnapshot& e, const TroubleCodes& codes);
 Bytes a125_data(const TroubleCodes& air_bag);
+// A210, A253/A254, A255: message 0, its number first, then the PROM and code words.
+Bytes a253_data(const TroubleCodes& codes);
+// Their message 1, its number first, then the status bits and engine values.
+Bytes a253_values(const EngineSnapshot& e, const TroubleCodes& codes);
 
 // DATA STREAM A143: heartbeat poll on identifier F0.
 std::unique_ptr<Bus8192> make_a143(std::uint64_t seed);
@@ -64,6 +70,12 @@ std::unique_ptr<Bus8192> make_a217(std::uint64_t seed);
 std::unique_ptr<Bus8192> make_a258(std::uint64_t seed);
 // DATA STREAM A274: a bus master's chatter, silenced before the PCM (F4) is polled.
 std::unique_ptr<Bus8192> make_a274(std::uint64_t seed);
+// The ECMs polled as F4 that answer as E4 (message 0: PROM and code words;
+// message 1: the engine values), behind the instrument panel F2 (A253, A254),
+// behind the body computer F1 (A210), or masters of the line themselves (A255).
+std::unique_ptr<Bus8192> make_a253(std::uint64_t seed);
+std::unique_ptr<Bus8192> make_a210(std::uint64_t seed);
+std::unique_ptr<Bus8192> make_a255(std::uint64_t seed);
 // DATA STREAM A125: the air-bag module (FA) alone on the line.
 std::unique_ptr<Bus8192> make_a125(std::uint64_t seed);
 

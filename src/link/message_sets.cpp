@@ -52,17 +52,21 @@ const std::array<MessageSet, kMessageSets> kTable = {{
     {D::kSilencePoll, 3, {0xF0, 0x56, 0xE4, 0xD6,  0xE4, 0x56, 0x08, 0xBE,
                           0xE4, 0x57, 0x01, 0x00, 0xC4,  0xE4, 0x00, 0x01,
                           0xE4, 0x56, 0x0A, 0xBC,  0x00}},
-    // 18: the ECM answers F4 as E4 behind an instrument-panel master (F2)
+    // 18: the ECM answers F4 as E4 behind an instrument-panel master (F2).
+    // Sets 18 to 20 ask for message 1, the engine values: message 0 holds only
+    // the PROM and code words, and these cars show their codes on their own
+    // panel. The clear command is mode 10, a message of its own.
     {D::kSilencePoll, 3, {0xF0, 0x56, 0xF2, 0xC8,  0xF2, 0x56, 0x08, 0xB0,
-                          0xF4, 0x57, 0x01, 0x00, 0xB4,  0xE4, 0x00, 0x01,
+                          0xF4, 0x57, 0x01, 0x01, 0xB3,  0xE4, 0x00, 0x01,
                           0xF4, 0x56, 0x0A, 0xAC,  0x00}},
-    // 19: the same behind a body-computer master (F1)
+    // 19: the same behind a body-computer master (F1), message 1
     {D::kSilencePoll, 3, {0xF0, 0x56, 0xF1, 0xC9,  0xF1, 0x56, 0x08, 0xB1,
-                          0xF4, 0x57, 0x01, 0x00, 0xB4,  0xE4, 0x00, 0x01,
+                          0xF4, 0x57, 0x01, 0x01, 0xB3,  0xE4, 0x00, 0x01,
                           0xF4, 0x56, 0x0A, 0xAC,  0x00}},
-    // 20: the same ECM as the line's master: its poll carries E4, mode 8 goes to F4
+    // 20: the same ECM as the line's master: its poll carries E4, mode 8 goes
+    // to F4; message 1
     {D::kSilencePoll, 3, {0xF0, 0x56, 0xE4, 0xD6,  0xF4, 0x56, 0x08, 0xAE,
-                          0xF4, 0x57, 0x01, 0x00, 0xB4,  0xE4, 0x00, 0x01,
+                          0xF4, 0x57, 0x01, 0x01, 0xB3,  0xE4, 0x00, 0x01,
                           0xF4, 0x56, 0x0A, 0xAC,  0x00}},
     // 21, 22, 23: as 11, for the ECM lists of 40, 33 and 67 words
     {D::kAnnouncePoll, 2, {0xF0, 0x59, 0x01, 0x01, 0x00, 0x00, 0xB5,  0xF0, 0x56, 0x00, 0xBA,
@@ -259,6 +263,9 @@ u8 silence_poll(Run& r) {
             if (--tries == 0) return lose_link();
             continue;
         }
+        // The check compares the reply with the identifier in tx_message: the
+        // expected one, since an ECM polled as F4 may answer as E4.
+        st.io_block[0] = r.t[e];
         if (verify_message(r.cx) == kLineOk) return r.finish(3);
         if (--tries == 0) {
             if (st.units_drawn != 1) return fail();

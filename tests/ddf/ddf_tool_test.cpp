@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/command.h"
+#include "vehicle/definition_record.h"
 
 namespace {
 
@@ -150,6 +151,9 @@ TEST_F(DdfTool, BadSourcesAreRefusedWithFileLineAndReason) {
          ":19: slot 61 is not 0-60 or F0"},
         {"link type out of range", replace("link 1", "link 6"),
          ":3: link must be a number from 1 to 5"},
+        {"message set past the table's last row",
+         replace("messages 0", "messages " + std::to_string(korvex::kMessageSetLast + 1)),
+         ":5: messages must be a number from 0 to " + std::to_string(korvex::kMessageSetLast)},
         {"8192-baud link without a usable mode variant", replace("link 1", "link 3"),
          ":3: link type 3 or 4 needs mode variant 5 or 8"},
         {"no end", replace("end\n", ""), ":29: the file must end with: end"},

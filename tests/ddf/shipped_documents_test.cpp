@@ -145,6 +145,70 @@ TEST(ShippedDocuments, TheBodyComputerLineIsCheckedAgainstItsDocument) {
     }
 }
 
+// Sets 18 to 20 ask for message 1: the check reads the document's request for
+// that message, not its first Mode 1 block. A copy of A253's document whose
+// message-1 request names another message, or whose message-1 reply comes from
+// another identifier, is reported; the document as it is passes.
+TEST(ShippedDocuments, TheMessageCheckReadsTheRequestOfTheMessageTheSetAsksFor) {
+    const fs::path docs = documents();
+    if (docs.empty()) GTEST_SKIP() << "no shared/reference/datastreams beside the tree";
+    std::string doc;
+    {
+        std::ifstream in(docs / "A253.DS", std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        doc = all.str();
+    }
+    // The request and reply of message 1, as the document writes them.
+    const std::string request = "- MESSAGE        = $01";
+    const auto at = doc.find(request);
+    ASSERT_NE(at, std::string::npos);
+    const auto reply_id = doc.find("MESSAGE ID     = $E4", at);
+    ASSERT_NE(reply_id, std::string::npos);
+    struct Row {
+        const char* what;
+        std::size_t at;
+        std::string from, to;
+        const char* report;  // "" when nothing is reported
+    };
+    const Row rows[] = {
+        {"the document as it is", at, request, request, ""},
+        {"no request for message 1", at, request, "- MESSAGE        = $06",
+         "data/systems/GMDS253.sys: no Mode 1 request for message 01 in A253"},
+        {"message 1 answered by another identifier", reply_id, "MESSAGE ID     = $E4",
+         "MESSAGE ID     = $F4",
+         "data/systems/GMDS253.sys: message set 18, the document asks F4 57 01 and the ECM "
+         "answers F4 87"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const fs::path tmp =
+            fs::temp_directory_path() / ("korvex_e4_check_" + std::to_string(::getpid()));
+        fs::remove_all(tmp);
+        fs::create_directories(tmp / "src" / "decode");
+        fs::create_directories(tmp / "data" / "systems");
+        fs::create_directories(tmp / "docs");
+        fs::copy_file(kSource / "src" / "decode" / "code_texts_data.cpp",
+                      tmp / "src" / "decode" / "code_texts_data.cpp");
+        fs::create_directories(tmp / "src" / "link");
+        fs::copy_file(kSource / "src" / "link" / "message_sets.cpp",
+                      tmp / "src" / "link" / "message_sets.cpp");
+        fs::copy_file(kSource / "data" / "systems" / "GMDS253.sys",
+                      tmp / "data" / "systems" / "GMDS253.sys");
+        std::string edited = doc;
+        edited.replace(r.at, r.from.size(), r.to);
+        std::ofstream(tmp / "docs" / "A253.DS", std::ios::binary) << edited;
+        int status = 0;
+        const std::string out =
+            run("python3 '" + (kAuthoring / "check_documents.py").string() + "' '" + tmp.string() +
+                    "' '" + (tmp / "docs").string() + "' messages",
+                status);
+        fs::remove_all(tmp);
+        EXPECT_EQ(out, r.report[0] ? std::string(r.report) + "\n" : std::string());
+        EXPECT_EQ(status, r.report[0] ? 1 : 0);
+    }
+}
+
 // Disagreements already listed for review are known; any other fails.
 TEST(ShippedDocuments, TroubleCodeNumbersAgreeWithTheDocuments) {
     const fs::path docs = documents();

@@ -144,6 +144,31 @@ std::vector<FamilyCase> family_cases() {
                     "GMFS66F",
                     {{0xE4, 0x56, 0x08, 0xBE}, {0xE4, 0x57, 0x01, 0x00, 0xC4}},
                     -1});
+    // Polled as F4 for message 1, answered as E4, behind the master each set silences.
+    rows.push_back({"silence poll, set 18: the instrument panel F2 silenced",
+                    [] { return vehicles::make_vehicle("a253"); },
+                    "singles",
+                    {},
+                    "1G6EL1290PU100001",
+                    "GMDS253",
+                    {{0xF2, 0x56, 0x08, 0xB0}, {0xF4, 0x57, 0x01, 0x01, 0xB3}},
+                    -1});
+    rows.push_back({"silence poll, set 19: the body computer F1 silenced",
+                    [] { return vehicles::make_vehicle("a210"); },
+                    "singles",
+                    {},
+                    "1G6VR3390NU100001",
+                    "GMCS210",
+                    {{0xF1, 0x56, 0x08, 0xB1}, {0xF4, 0x57, 0x01, 0x01, 0xB3}},
+                    -1});
+    rows.push_back({"silence poll, set 20: the ECM's own mastership taken",
+                    [] { return vehicles::make_vehicle("a255"); },
+                    "singles",
+                    {},
+                    "1G3GR62C0S4100001",
+                    "GMGS255",
+                    {{0xF4, 0x56, 0x08, 0xAE}, {0xF4, 0x57, 0x01, 0x01, 0xB3}},
+                    -1});
     return rows;
 }
 
@@ -219,6 +244,45 @@ TEST(Link8192Program, TheBodyComputerLineLinksByItsVinAndShowsTheEcmList) {
                   row.scale * frame[static_cast<std::size_t>(row.byte)])
             << r.dump_text(0);
     }
+}
+
+// A 1993 4.6 L by its VIN: the panel silenced, the ECM polled as F4 for
+// message 1 answers as E4 with its engine values. Message 1 has no code words
+// (the car shows its codes on its own panel): the code display is empty, and
+// Erase still sends mode 10 and clears them.
+TEST(Link8192Program, AnE4EcmByItsVinShowsItsEngineValuesAndErases) {
+    Link8192Bench b("a253", "singles");
+    b.bus().engine().scenario().start_coolant_c = 92.0;  // warm from the start
+    b.bus().engine().codes().set(14);
+    const auto r = b.run_keys("1G6EL1290PU100001",
+                              "key l\nwait 4\ndump\nkey Esc\n"
+                              "key t\nkey v\ndump\nkey Enter\n"
+                              "key t\nkey e\nkey g\nwait 8\ndump\nkey Enter\nkey e\n");
+    EXPECT_EQ(r.exit_code, 0) << r.text();
+    EXPECT_EQ(std::string(b.run.state().system_id.data()), "GMDS253");
+    ASSERT_GE(r.dumps.size(), 3u);
+    const auto& linked = r.dumps[0];
+    EXPECT_EQ(linked[24].substr(16, 21), kLinked) << r.dump_text(0);
+    // Word 20, coolant .75N - 40: 92 C is sent as B0h (176), 0.75 * 176 - 40 =
+    // 92.0 C = 197.6 F; table D shows 196 F, within its 1.25 C.
+    EXPECT_EQ(b.run.state().current_frame[20], 0xB0);
+    EXPECT_EQ(linked[8].substr(2, 19), "Coolant Temperature") << r.dump_text(0);
+    EXPECT_EQ(shown_number(linked, 8, 30), 196) << r.dump_text(0);
+    // Words 12-13, RPM = N: the warm idle, 800 RPM within its wobble.
+    EXPECT_EQ(linked[6].substr(2, 12), "Engine Speed");
+    EXPECT_NEAR(shown_number(linked, 6, 30), 800, 13) << r.dump_text(0);
+    EXPECT_EQ(shown_number(linked, 4, 53), -1) << "message 1 shows no PROM identification";
+    EXPECT_NE(linked[21].substr(28, 22), "Trouble Codes Detected");
+    // No history words: View goes straight to the current codes, of which there are none.
+    EXPECT_EQ(r.dumps[1][6].substr(30, 20), "TROUBLE CODE DISPLAY") << r.dump_text(1);
+    EXPECT_EQ(r.dumps[1][8].substr(0, 25), "No Trouble Codes Detected") << r.dump_text(1);
+    EXPECT_EQ(r.dumps[2][16].substr(29, 22), "ERASE PROCESS COMPLETE") << r.dump_text(2);
+    EXPECT_EQ(b.count_requests({0xF4, 0x56, 0x0A, 0xAC}), 1);
+    EXPECT_EQ(b.count_requests({0xF2, 0x56, 0x08, 0xB0}), 2) << "the link and the erase silence";
+    EXPECT_EQ(b.count_requests({0xF4, 0x57, 0x01, 0x00, 0xB4}), 0) << "never message 0";
+    EXPECT_GE(b.count_requests({0xF4, 0x57, 0x01, 0x01, 0xB3}), 2);
+    EXPECT_TRUE(b.bus().engine().codes().current.empty());
+    EXPECT_TRUE(b.bus().engine().codes().history.empty());
 }
 
 TEST(Link8192Program, Set3AcceptsAWrongLengthByte) {
@@ -342,7 +406,8 @@ TEST(HelpVins, SelectASystemOfTheVehiclesMessageSet) {
         u8 message_set;
     };
     const Row rows[] = {{"a135", 1},  {"a140", 7},  {"a207", 3}, {"a095", 10},
-                        {"a112", 13}, {"a126", 16}, {"a125", 7}, {"a051", 21}};
+                        {"a112", 13}, {"a126", 16}, {"a125", 7}, {"a051", 21},
+                        {"a253", 18}, {"a210", 19}, {"a255", 20}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.vehicle);
         const auto help = shipped_help_vin(row.vehicle);

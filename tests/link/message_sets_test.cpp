@@ -95,6 +95,10 @@ const FamilyRow kFamilies[] = {
     {21, "a051", 0x4F, 2, "1G6VR3170JU100001"},
     {22, "a054", 0x4F, 2, "1G6EL1150JU100001"},
     {23, "a072", 0x4F, 2, "1G4EZ11C0KU100001"},
+    // The ECMs polled as F4 that answer as E4, by the line's master.
+    {18, "a253", 0xE4, 3, "1G6EL1290PU100001"},
+    {19, "a210", 0xE4, 3, "1G6VR3390NU100001"},
+    {20, "a255", 0xE4, 3, "1G3GR62C0S4100001"},
 };
 
 TEST(MessageSets, EveryFamilyLinksAndLeavesTheDataAtTheFrameStart) {
@@ -327,15 +331,104 @@ TEST(MessageSets, AVehicleThatStopsAnsweringLosesTheLinkAndTheHandshakeComesAgai
     EXPECT_EQ(b.heard().front(), (Bytes{0xF4, 0x56, 0x08, 0xAE}));
 }
 
+// The ECMs polled as F4 that answer as E4 (sets 18 to 20): the master named by
+// the set is silenced after its own poll, and only then is the ECM polled for
+// message 1, the engine values.
+struct AnswersAsE4Row {
+    u8 set;
+    const char* vehicle;
+    const char* vin;
+    Bytes master_poll;
+    Bytes silence;
+};
+const AnswersAsE4Row kAnswersAsE4[] = {
+    {18, "a253", "1G6EL1290PU100001", {0xF0, 0x56, 0xF2, 0xC8}, {0xF2, 0x56, 0x08, 0xB0}},
+    {19, "a210", "1G6VR3390NU100001", {0xF0, 0x56, 0xF1, 0xC9}, {0xF1, 0x56, 0x08, 0xB1}},
+    {20, "a255", "1G3GR62C0S4100001", {0xF0, 0x56, 0xE4, 0xD6}, {0xF4, 0x56, 0x08, 0xAE}},
+};
+const Bytes kF4Poll = {0xF4, 0x57, 0x01, 0x01, 0xB3};
+
+TEST(MessageSets, AnswersAsE4TheMasterIsSilencedAfterItsPollThenTheEcmPolled) {
+    for (const AnswersAsE4Row& r : kAnswersAsE4) {
+        SCOPED_TRACE(r.vehicle);
+        LineBench b(r.vehicle);
+        b.bus().engine().scenario().start_coolant_c = 92.0;  // warm from the start
+        b.st.message_set = r.set;
+        set_vin(b.st, r.vin);
+        ASSERT_EQ(poll_frame(b.cx), 0x00);
+        EXPECT_EQ(b.heard(), (std::vector<Bytes>{r.silence, kF4Poll}));
+        // The master's poll came before the silence, and nothing of the master after it.
+        const auto& log = b.bus().log();
+        const auto silence =
+            std::find_if(log.begin(), log.end(), [](const auto& l) { return l.from_tester; });
+        ASSERT_NE(silence, log.end());
+        EXPECT_TRUE(std::any_of(log.begin(), silence,
+                                [&r](const auto& l) { return l.bytes == r.master_poll; }));
+        b.st.units_drawn = 1;
+        b.st.previous_frame = b.st.current_frame;
+        for (int i = 0; i < 10; ++i) ASSERT_EQ(poll_frame(b.cx), 0x00) << i;
+        EXPECT_TRUE(std::none_of(silence, log.end(), [&r](const auto& l) {
+            return l.bytes == r.master_poll;
+        })) << "the master stays quiet while the tester polls";
+        const Bytes reply = last_from_vehicle(b, 0xE4);
+        ASSERT_EQ(reply.size(), 0x87u - 0x52u);
+        EXPECT_EQ(b.frame(49), Bytes(reply.begin() + 3, reply.end() - 1));
+        EXPECT_EQ(b.st.current_frame[0], 0x01) << "the message number stays at the start";
+        // Word 20, the coolant (.75N - 40), is frame byte 20: 92 C is B0h.
+        EXPECT_EQ(b.st.current_frame[20], 0xB0);
+        EXPECT_EQ(b.st.current_frame[47] << 8 | b.st.current_frame[48], vehicles::kA253CalPromId);
+    }
+}
+
+TEST(MessageSets, AnswersAsE4LosesAndRegainsTheLinkAndClearsTheCodes) {
+    for (const AnswersAsE4Row& r : kAnswersAsE4) {
+        SCOPED_TRACE(r.vehicle);
+        LineBench b(r.vehicle);
+        b.st.message_set = r.set;
+        set_vin(b.st, r.vin);
+        ASSERT_EQ(poll_frame(b.cx), 0x00);
+        b.st.units_drawn = 1;
+        b.st.previous_frame = b.st.current_frame;
+        b.bus().faults().stop_answering_at = b.pc->now_counts();
+        EXPECT_EQ(poll_frame(b.cx), 0xFF);
+        EXPECT_EQ(b.st.units_drawn, 0) << "the link is lost";
+        EXPECT_EQ(b.st.current_frame, b.st.previous_frame) << "the last shown frame stays";
+        b.bus().faults().stop_answering_at = ~0ull;
+        b.bus().clear_log();
+        ASSERT_EQ(poll_frame(b.cx), 0x00);
+        EXPECT_EQ(b.heard(), (std::vector<Bytes>{r.silence, kF4Poll})) << "silenced again";
+
+        // Erase: the silence again (units_drawn is 0 at the erase), then F4 56 0A AC.
+        b.bus().engine().codes().set(14);
+        b.st.units_drawn = 0;
+        b.st.erase_request = 1;
+        b.st.previous_frame.fill(0x3C);
+        b.bus().clear_log();
+        ASSERT_EQ(poll_frame(b.cx), 0x00);
+        EXPECT_EQ(b.heard(), (std::vector<Bytes>{r.silence, {0xF4, 0x56, 0x0A, 0xAC}}));
+        EXPECT_EQ(b.st.current_frame, b.st.previous_frame);
+        EXPECT_TRUE(b.bus().engine().codes().current.empty());
+    }
+}
+
 TEST(MessageSets, EscInAWaitEndsTheDialogueOtherKeysAreDropped) {
     struct Row {
         u8 set;
         const char* why;
     };
     const Row rows[] = {
-        {0, "heartbeat"},           {2, "quiet line"},          {4, "silence heartbeat"},
-        {11, "announce heartbeat"}, {14, "silence heartbeat"},  {17, "silence heartbeat"},
-        {21, "announce heartbeat"}, {22, "announce heartbeat"}, {23, "announce heartbeat"},
+        {0, "heartbeat"},
+        {2, "quiet line"},
+        {4, "silence heartbeat"},
+        {11, "announce heartbeat"},
+        {14, "silence heartbeat"},
+        {17, "silence heartbeat"},
+        {21, "announce heartbeat"},
+        {22, "announce heartbeat"},
+        {23, "announce heartbeat"},
+        {18, "panel's poll"},
+        {19, "body computer's poll"},
+        {20, "ECM's poll"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.set) + " " + r.why);

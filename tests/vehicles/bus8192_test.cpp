@@ -309,3 +309,79 @@ TEST(Faults, GlitchesAreShortSpikesOnAnIdleLine) {
 
 }  // namespace
 }  // namespace korvex::test
+
+namespace korvex::test {
+namespace {
+
+// The ECMs polled as F4 that answer as E4: the line's master polls until mode 8
+// quiets it; message 0 keeps its number before the PROM and code words; mode 10
+// is answered E4 56 0A and clears the codes. Message 1 carries the engine values.
+TEST(AnswersAsE4, MasterQuietedPolledAndCleared) {
+    struct Row {
+        const char* vehicle;
+        Bytes master_poll;
+        Bytes silence;
+        Bytes silence_answer;  // the master repeats it, or the ECM answers it
+    };
+    const Row rows[] = {
+        {"a253", {0xF0, 0x56, 0xF2, 0xC8}, {0xF2, 0x56, 0x08, 0xB0}, {0xF2, 0x56, 0x08, 0xB0}},
+        {"a210", {0xF0, 0x56, 0xF1, 0xC9}, {0xF1, 0x56, 0x08, 0xB1}, {0xF1, 0x56, 0x08, 0xB1}},
+        {"a255", {0xF0, 0x56, 0xE4, 0xD6}, {0xF4, 0x56, 0x08, 0xAE}, {0xE4, 0x56, 0x08, 0xBE}},
+    };
+    const Bytes poll = {0xF4, 0x57, 0x01, 0x00, 0xB4}, clear = {0xF4, 0x56, 0x0A, 0xAC};
+    const Bytes poll_values = {0xF4, 0x57, 0x01, 0x01, 0xB3};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.vehicle);
+        Bench8192 b(r.vehicle);
+        b.bus.engine().codes().set(14);          // word 5 bit 5
+        b.bus.engine().codes().set(44);          // word 9 bit 7
+        b.bus.engine().codes().set(139);         // word 20 bit 0
+        b.bus.engine().codes().set_history(58);  // history word 26 bit 1
+        EXPECT_GE(count_of(b.tester.listen(ms(1000)), r.master_poll), 2);
+        while (b.tester.receive(ms(600)) != r.master_poll) {
+        }
+        b.pc->advance(ms(1.3));
+        b.tester.send(r.silence);
+        EXPECT_EQ(b.tester.receive(ms(20)), r.silence_answer);
+        b.pc->advance(ms(673));
+        const auto reply = b.tester.exchange(poll);
+        ASSERT_TRUE(reply);
+        ASSERT_EQ(reply->size(), 0x7Cu - 0x52u);
+        EXPECT_EQ(Bytes(reply->begin(), reply->begin() + 4), (Bytes{0xE4, 0x7C, 0x01, 0x00}));
+        EXPECT_EQ(byte_sum(*reply), 0u);
+        const Bytes d = data_of(*reply, 3);  // the message number first: word n is d[n]
+        EXPECT_EQ(d[1] << 8 | d[2], vehicles::kA253PromId);
+        EXPECT_EQ(d[5], 0x20);
+        EXPECT_EQ(d[9], 0x80);
+        EXPECT_EQ(d[20], 0x01);
+        EXPECT_EQ(d[21], 0x20) << "history 14";
+        EXPECT_EQ(d[26], 0x02) << "history 58, not current";
+        EXPECT_EQ(d[10], 0x00);
+
+        const auto values = b.tester.exchange(poll_values);
+        ASSERT_TRUE(values);
+        ASSERT_EQ(values->size(), 0x87u - 0x52u);
+        EXPECT_EQ(Bytes(values->begin(), values->begin() + 4), (Bytes{0xE4, 0x87, 0x01, 0x01}));
+        EXPECT_EQ(byte_sum(*values), 0u);
+        const Bytes v = data_of(*values, 3);  // word n is v[n]
+        const auto e = b.bus.engine().at(b.pc->now_counts());
+        EXPECT_EQ(v[1] & 0x10, 0x10) << "the service engine soon light, with codes current";
+        EXPECT_NEAR(v[12] << 8 | v[13], e.rpm, 20.0);         // RPM = N
+        EXPECT_NEAR(0.75 * v[20] - 40.0, e.coolant_c, 1.0);   // .75N - 40
+        EXPECT_NEAR((v[22] + 28.06) / 2.71, e.map_kpa, 1.0);  // (N + 28.06)/2.71
+        EXPECT_NEAR(v[31] / 10.0, e.battery_v, 0.06);         // N/10
+        EXPECT_EQ(v[47] << 8 | v[48], vehicles::kA253CalPromId);
+        EXPECT_TRUE(b.tester.listen(ms(400)).empty()) << "quiet while the tester talks";
+        b.tester.send(clear);
+        EXPECT_EQ(b.tester.receive(ms(50)), (Bytes{0xE4, 0x56, 0x0A, 0xBC}));
+        const auto after = b.tester.exchange(poll);
+        ASSERT_TRUE(after);
+        const Bytes words = data_of(*after, 3);
+        EXPECT_TRUE(std::all_of(words.begin() + 5, words.end(), [](std::uint8_t x) {
+            return x == 0;
+        })) << "no code left";
+    }
+}
+
+}  // namespace
+}  // namespace korvex::test

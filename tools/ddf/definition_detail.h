@@ -10,6 +10,7 @@
 #include "definition_record.h"
 #include "link/message_sets.h"
 #include "tables.h"
+#include "vehicle/definition_record.h"
 
 namespace ddf::detail {
 
@@ -102,12 +103,8 @@ struct HeaderWord {
     int lo, hi;
 };
 inline constexpr HeaderWord kHeader[] = {
-    {"link", 1, 5},
-    {"modes", 0, 8},
-    {"messages", 0, static_cast<int>(korvex::kMessageSets) - 1},
-    {"derm", 0, 9},
-    {"erasable", 0, 255},
-    {"texts", 0, 255}};
+    {"link", 1, 5}, {"modes", 0, 8},      {"messages", 0, korvex::kMessageSetLast},
+    {"derm", 0, 9}, {"erasable", 0, 255}, {"texts", 0, 255}};
 
 inline bool id_chars_ok(std::string_view id) {
     if (id.size() != 7 || id.substr(0, 2) != "GM") return false;

@@ -2,7 +2,8 @@
 """Checks the shipped system sources against their stream documents:
 
 - messages: the request (and, where the dialogue checks it, the reply) bytes of the
-  system's 8192-baud message set against the Mode 1 request the document gives, or
+  system's 8192-baud message set against the Mode 1 request the document gives
+  (the first, or the one for the message the set asks for), or
   against the GM30 answer to a body computer's $F0 poll (gm30 below): the 7-byte
   message whose bytes 3 and 4 carry ECM modes and 5 and 6 BCM modes, answered by
   the ECM's list with its device code and length;
@@ -35,6 +36,19 @@ SETS = {
     18: ('F4', '57', 'E4', None), 19: ('F4', '57', 'E4', None), 20: ('F4', '57', 'E4', None),
     21: ('F0', '59', '4F', '7D'), 22: ('F0', '59', '4F', '76'), 23: ('F0', '59', '4F', '98'),
 }
+# The Mode 1 message a set asks for where it is not the first the document gives
+# (F4 57 01 01: message 1, the engine values of the ECMs that answer as E4).
+SET_MESSAGE = {18: '01', 19: '01', 20: '01'}
+# The sets of an ECM polled as F4 that answers as E4, by the master its overview
+# names ("a slave with an IPC master"): the set silences that master first.
+E4_SET_OF_MASTER = {'IPC': 18, 'BCM': 19, None: 20}
+
+
+def line_master(lines):
+    m = re.search(r'SLAVE WITH AN? (\w+) MASTER', '\n'.join(lines).upper())
+    return m.group(1) if m else None
+
+
 # Systems whose document names another identifier for their car line.
 DEVICE_ID = {
     'GMAPFI3': ('F0', 'F4'),  # A94: "for E-cars the device id = $F4"
@@ -84,18 +98,44 @@ def document_lines(docs, stream):
             text = re.sub('[\x00-\x08\x0b-\x1f\x7f]', ' ', text)
             # Box sides that mark a revised part of a list.
             text = re.sub('[\u2502\u2503\u2551]', ' ', text)
+            # Revision marks in the first column ("@" text, "*" formula changes).
+            text = re.sub(r'(?m)^[@*|]', ' ', text)
             return text.expandtabs(8).split('\n')
     return None
 
 
-def mode1(lines):
-    """(request id, length, reply id, length) of the first Mode 1 block."""
+def mode1_blocks(lines):
+    """(line index, request message number or None) of every Mode 1 block."""
     for i, l in enumerate(lines):
-        if re.match(r'\s*MODE 1\b', l):
+        if not re.match(r'\s*MODE 1\b', l): continue
+        block = lines[i:i + 30]
+        ids = [j for j, x in enumerate(block) if re.search(r'MESSAGE ID\s*=', x)]
+        request = block[:ids[1]] if len(ids) >= 2 else block
+        n = next((re.search(r'\$([0-9A-F]{2})', x).group(1) for x in request
+                  if re.search(r'-\s*MESSAGE\s*=\s*\$[0-9A-F]{2}', x)), None)
+        yield i, n
+
+
+def mode1_at(lines, message):
+    """The first line of the Mode 1 block that asks for message (two hex
+    digits), or of the first Mode 1 block when message is None."""
+    for i, n in mode1_blocks(lines):
+        if message is None or n == message: return i
+    return None
+
+
+def mode1(lines, message=None):
+    """(request id, length, reply id, length) of the first Mode 1 block, or of
+    the block that asks for the given message."""
+    at = mode1_at(lines, message) if message is not None else None
+    if message is not None and at is None: return None
+    for i, l in enumerate(lines):
+        if re.match(r'\s*MODE 1\b', l) and (at is None or i == at):
             block = '\n'.join(lines[i:i + 30])
             ids = re.findall(r'MESSAGE ID\s*=\s*\$([0-9A-F]{2})', block)
             lens = re.findall(r'MESSAGE LE\w*\s*=[^$\n]*\$([0-9A-F]{2})', block)
             if len(ids) >= 2 and len(lens) >= 2: return ids[0], lens[0], ids[1], lens[1]
+    if message is not None: return None
     # A uni-directional ECM sends its Mode 1 message unasked: no request.
     if any('UNI-DIRECTIONAL' in l for l in lines):
         for i, l in enumerate(lines):
@@ -105,20 +145,6 @@ def mode1(lines):
             n = re.search(r'LENGTH\s*=[^$\n]*\$([0-9A-F]{2})', block)
             if n and re.search(r'MODE\s*(=\s*\$01|1)\b', block): return None, None, m.group(1), n.group(1)
     return None
-
-
-def reply_offset(lines):
-    """1 where the first Mode 1 reply carries the message number before data byte 1
-    ("MODE = $01 / MESSAGE = $00 / DATA BYTE 1"): the frame's first byte is then
-    that number, not word 1."""
-    for i, l in enumerate(lines):
-        if not re.match(r'\s*MODE 1\b', l): continue
-        block = '\n'.join(lines[i:i + 30])
-        reply = re.split(r'RESPOND', block, maxsplit=1)
-        if len(reply) < 2: return 0
-        body = reply[1].split('DATA BYTE 1')[0]
-        return 1 if re.search(r'MODE\s*=\s*\$01\s*\n\s*-\s*MESSAGE( NUMBER)?\s*=\s*\$', body) else 0
-    return 0
 
 
 def gm30(lines):
@@ -176,19 +202,48 @@ def gm30_modes(request):
     return None
 
 
-def words(lines, start=None):
+def numbered_reply(lines, message=None):
+    """True when the Mode 1 reply (the first, or the one to the given message)
+    carries its message number after the mode byte ("MESSAGE # = $00",
+    "MESSAGE = $00"): that
+    byte stays at the frame's start, so word 1 of the list is frame byte 1."""
+    at = mode1_at(lines, message)
+    if at is None: return False
+    block = lines[at:at + 30]
+    ids = [j for j, x in enumerate(block) if re.search(r'MESSAGE ID\s*=', x)]
+    if len(ids) < 2: return False
+    for x in block[ids[1] + 1:]:
+        if re.search(r'DATA BYTE|SUM ?CHECK|CHECKSUM|MESSAGE ID', x): return False
+        if re.search(r'MESSAGE\s*(#|NUMBER)?\s*=', x): return True
+    return False
+
+
+def message_span(lines, message):
+    """(first line, end) of the data list of Mode 1 message n (two hex digits),
+    from its heading "MODE 1 MESSAGE n" to the next message's; None when the
+    document heads no list so."""
+    for i, l in enumerate(lines):
+        if re.search(r'MODE 1 MESSAGE\s+%d\b' % int(message, 16), l):
+            stop = next((j for j in range(i + 1, len(lines))
+                         if re.search(r'MODE 1 MESSAGE\s+\d', lines[j])), len(lines))
+            return i, stop
+    return None
+
+
+def words(lines, start=None, message=None):
     """Word number -> {bit: description} and word number -> description, from the
-    data list (the first, or the one from line `start`): a word line starts with its
-    number, its bit lines with the bit number further to the right. A line without a
-    number whose data name stands where the previous word line's name stands is the
-    next word (a number the document left out: "         MALFFW4     LOGGED MALF FLAG
-    WORD 4" between words 3 and 5)."""
+    data list (the first, the one from line `start`, or that of the given message):
+    a word line starts with its number, its bit lines with the bit number further
+    to the right. A line without a number whose data name stands where the previous
+    word line's name stands is the next word (a number the document left out:
+    "         MALFFW4     LOGGED MALF FLAG WORD 4" between words 3 and 5)."""
+    stop = len(lines)
     if start is None:
-        start = 0
-        for i, l in enumerate(lines):
+        start, stop = (message and message_span(lines, message)) or (0, len(lines))
+        for i, l in enumerate(lines[start:stop], start):
             if re.search(r'DATA LIST|WORD\s+(#|BIT|DATA)', l): start = i; break
     out, names, word, col, name_col = {}, {}, None, None, None
-    for l in lines[start:]:
+    for l in lines[start:stop]:
         # "[12]  MALF FLAG 1" and "(0)  24  VSS": the word and bit numbers bracketed.
         l = re.sub(r'^(\s*)[\[(](\d{1,3})[\])]', lambda m: m.group(1) + ' ' + m.group(2) + ' ', l)
         # "3-4 SHIFT SOLENOID" goes on the line before: a number stands apart.
@@ -268,13 +323,15 @@ LIST_WORDS = {'WORD', 'MODE', 'FLAG', 'STATUS', 'COUNTS', 'VARIABLE'}
 
 def check_messages(s, lines, problems, requests=None, docs=None):
     if s['link'] not in (3, 4, 5): return
-    forms = [f for f in (mode1(lines), gm30(lines)) if f]
+    message = SET_MESSAGE.get(s['messages'])
+    forms = [f for f in (mode1(lines, message), gm30(lines)) if f]
     if not forms and docs:
         borrowed = borrowed_mode1(s, lines, docs, problems)
         if borrowed: forms = [borrowed]
     want = SETS[s['messages']]
     if not forms:
-        problems.append('%s: no Mode 1 request in %s' % (s['path'], s['stream'])); return
+        problems.append('%s: no Mode 1 request%s in %s' % (
+            s['path'], ' for message %s' % message if message else '', s['stream'])); return
     swap = DEVICE_ID.get(os.path.basename(s['path'])[:-4])
     said = []
     for rid, rlen, aid, alen in forms:
@@ -289,6 +346,10 @@ def check_messages(s, lines, problems, requests=None, docs=None):
     else:
         problems.append('%s: message set %d, %s' % (s['path'], s['messages'], '; or '.join(said)))
         return
+    if s['messages'] in E4_SET_OF_MASTER.values() and \
+            E4_SET_OF_MASTER.get(line_master(lines)) != s['messages']:
+        problems.append('%s: message set %d silences another master than the document names (%s)'
+                        % (s['path'], s['messages'], line_master(lines) or 'none'))
     if requests and want[1] == '59':
         why = gm30_modes(requests[s['messages']][1])
         if why: problems.append('%s: message set %d, %s' % (s['path'], s['messages'], why))
@@ -318,14 +379,16 @@ def check_codes(s, lines, texts, problems):
     """A document may hold several lists (a body computer's beside the ECM's): the
     codes are judged against the list they fit best (agreements less disagreements),
     among the first and those that agree with some bit."""
-    best, starts = None, list_starts(lines)
-    first = 1 - reply_offset(lines)
+    message = SET_MESSAGE.get(s['messages'])
+    # The list of the message the set asks for, where the set names one.
+    best, starts = None, [None] if message else list_starts(lines)
+    first = 1 if numbered_reply(lines, message) else 0
     for start in starts:
-        bits, _ = words(lines, start=start)
+        bits, _ = words(lines, start=start, message=message)
         found, agree = [], 0
         for b, e in sorted(s['bytes'].items()):
             if e['kind'] not in ('current', 'history'): continue
-            doc = bits.get(b + first, {})
+            doc = bits.get(b + 1 - first, {})
             # A word whose bit lines the reader cannot find is not judged.
             if not doc: continue
             for bit, stmt in e['bits'].items():
@@ -349,10 +412,11 @@ UNUSED = re.compile(r'NOT USED|UNUSED|SPARE|RESERVED|^\s*$|^-+$|NOT DEFINED', re
 
 def check_claims(s, lines, problems):
     if 'All fields shipped' not in s['head'] and 'nothing left out' not in s['head'].lower(): return
-    bits, names = words(lines)
-    first = 1 - reply_offset(lines)
+    message = SET_MESSAGE.get(s['messages'])
+    bits, names = words(lines, message=message)
+    first = 1 if numbered_reply(lines, message) else 0
     for b, e in sorted(s['bytes'].items()):
-        w = b + first
+        w = b + 1 - first
         if e['kind'] == 'bits':
             for bit, d in sorted(bits.get(w, {}).items()):
                 if UNUSED.search(d) or re.search(r'CODE', d): continue

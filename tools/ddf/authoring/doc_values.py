@@ -20,6 +20,8 @@ def document_lines(stream):
             text = re.sub('[\x00-\x08\x0b-\x1f\x7f]', ' ', text)
             # Box sides that mark a revised part of a list.
             text = re.sub('[\u2502\u2503\u2551]', ' ', text)
+            # Revision marks in the first column ("@" text, "*" formula changes).
+            text = re.sub(r'(?m)^[@*|]', ' ', text)
             return text.expandtabs(8).split('\n')
     return None
 
@@ -95,10 +97,18 @@ def screen_lists(lines):
     return [d for d in lists if len(d) > 3]
 
 
+def message_lists(lines, message):
+    """The data lists under the heading of Mode 1 message n (two hex digits),
+    or every list of the document when it heads none so."""
+    import check_documents
+    span = check_documents.message_span(lines, message)
+    return data_lists(lines[span[0]:span[1]] if span else lines)
+
+
 UNITS = [  # the document's unit text -> unit of the catalogue's metric value
-    (r'DEG(REE)?S?\.? ?C\b|^C$', 'C'), (r'DEG(REE)?S?\.? ?F\b|^F$', 'F'), (r'^M?V$|^MV|MILL?I?VOLT', 'mV'), (r'VOLT|^V$', 'V'),
+    (r'DEG(REE)?S?\.? ?C\b|^°?C$', 'C'), (r'DEG(REE)?S?\.? ?F\b|^°?F$', 'F'), (r'^M?V$|^MV|MILL?I?VOLT', 'mV'), (r'VOLT|^V$', 'V'),
     (r'%|PERCENT', '%'), (r'M ?SEC|^MS$', 'ms'), (r'KPA', 'kPa'), (r'RPM', 'RPM'), (r'^MPH$|MI/HR|MILES PER HOUR', 'MPH'), (r'^KPH$|KM/H', 'km/h'),
-    (r'DEG(REE)?S?$|^DEG\b|SPARK|ADVANCE|RETARD', 'deg'),
+    (r'DEG(REE)?S?$|^DEG\b|^°$|SPARK|ADVANCE|RETARD', 'deg'),
 ]
 
 
@@ -153,7 +163,8 @@ def conversion(desc, pair=False, column=False):
         if ad: l = ad.group(2) + ' = ' + ad.group(1).replace('(A/D)', 'N')
         inv = re.search(r'N\s*=\s*\(\s*DEG(?:REES)?\s*C\s*\+\s*40\s*\)\s*\*\s*256\s*/\s*192', l.upper())
         if inv and not pair: return 'C', (lambda n: n * 192 / 256 - 40), 'DEG C = N*192/256 - 40', False
-        m = re.match(r'\s*\(?\s*([A-Za-z%][A-Za-z%/ .]*?)\s*=\s*(.+?)\s*$', l) or \
+        # The degree sign stands for its unit ("°C = .75N - 40", "° = 45N/256").
+        m = re.match(r'\s*\(?\s*([A-Za-z%°][A-Za-z%°/ .]*?)\s*=\s*(.+?)\s*$', l) or \
             re.search(_INLINE, l, re.I)
         # The equation in a column after the description: "COOLANT TEMPERATURE (C)   DEG C=N*.75 - 40".
         if not m and column: m = re.search(r'(?<![A-Za-z%/.])([A-Za-z%][A-Za-z%/.]*(?: [A-Za-z%][A-Za-z%/.]*)?)\s*=\s*([^=]+?)\s*$', l)
@@ -181,7 +192,7 @@ def conversion(desc, pair=False, column=False):
             g.signed = signed
         else:
             g = lambda n, f=f: _safe(f, N=n)
-        left = re.split(r'\s{2,}', left)[-1]
+        left = re.split(r'\s{2,}', left)[-1].replace('°', 'DEG ').strip()
         rhs = re.sub(r'\s{2,}', ' ', rhs.strip())
         if rhs.count(')') > rhs.count('(') and rhs.endswith(')'): rhs = rhs[:-1].rstrip()
         return unit, g, '%s = %s' % (left, rhs), signed
@@ -196,7 +207,9 @@ CANDIDATES = {
 PAIR_CANDIDATES = {'ms': [(27, 43), (88, 89), (116, 117)], 'deg': [(73, 74)]}
 # The largest error a code may have and still ship the value: about one step of
 # the shown resolution, so a technician's check against the document still holds.
-LIMIT = {'C': 1.3, 'mV': 5.5, '%': 0.9, 'V': 0.025, 'deg': 0.45, 'RPM': 13}
+# Oxygen sensors: 6.5 mV takes the 4.448N sensors through code 28 (6.3 mV at the
+# top of a 0-1100 mV range, where a check looks for the swing across 450 mV).
+LIMIT = {'C': 1.3, 'mV': 6.5, '%': 0.9, 'V': 0.025, 'deg': 0.45, 'RPM': 13}
 PAIR_LIMIT = {'ms': 0.35, 'deg': 0.45}   # ms: over 0 to 100 ms
 
 

@@ -28,7 +28,13 @@ LISTEN = {('F0', '95'): 1}
 ANSWER = "the answer F0 59 01 01 00 00 B5 to the body computer's F0 poll"
 POLL = {1: 'listens for', 0: 'poll F0 56 01 B9', 7: 'poll F4 57 01 00 B4', 3: 'poll F4 57 01 00 B4',
         10: 'poll F4 57 01 00 B4', 12: 'poll F4 57 01 00 B4', 13: 'poll F4 57 01 00 B4',
-        11: ANSWER, 21: ANSWER, 22: ANSWER, 23: ANSWER}
+        11: ANSWER, 21: ANSWER, 22: ANSWER, 23: ANSWER,
+        18: 'silence F2 56 08 B0, poll F4 57 01 01 B3', 19: 'silence F1 56 08 B1, poll F4 57 01 01 B3',
+        20: 'silence F4 56 08 AE, poll F4 57 01 01 B3'}
+# The sets whose dialogue sends the clear command (mode 10) when asked.
+CLEAR = {4: 'F4 56 0A AC', 6: 'F4 56 0A AC', 8: 'FA 56 0A A6', 14: 'F4 56 0A AC', 17: 'E4 56 0A BC',
+         18: 'F4 56 0A AC', 19: 'F4 56 0A AC', 20: 'F4 56 0A AC'}
+CLEARS = set(CLEAR)
 # Values the documents give as counts or plain scales, by description.
 PLAIN = [
     (r'RPM', r'ENGINE SPEED|\bRPM\b', r'^N\s*\*\s*25$|^25\s*\*?\s*N$', 1, 35),
@@ -57,16 +63,19 @@ def mode1_of(stream, lines):
     return check_documents.mode1(doc_values.document_lines(SAME_LIST[stream])), SAME_LIST[stream]
 
 
-def request_set(m):
+def request_set(m, lines=None):
     """The message set of a request and reply (rid, rlen, aid, alen), or None."""
     if not m: return None
     rid, rlen, aid, alen = m
     if rid is None: return LISTEN.get((aid, alen))
+    if (rid, rlen, aid) == ('F4', '57', 'E4') and lines is not None:
+        # The set silences the master the overview names, or the ECM itself.
+        return check_documents.E4_SET_OF_MASTER.get(check_documents.line_master(lines))
     return SET_OF.get((rid, rlen)) if (rid, rlen) == ('F0', '56') else SET_OF.get((rid, rlen, alen))
 
 
 def mode1_set(lines):
-    return request_set(check_documents.mode1(lines))
+    return request_set(check_documents.mode1(lines), lines)
 
 
 def forms_of(lines, only=None, stream=None):
@@ -76,13 +85,13 @@ def forms_of(lines, only=None, stream=None):
     out = []
     poll = mode1_of(stream, lines)[0] if stream else check_documents.mode1(lines)
     for form, m in (('poll', poll), ('bcm', check_documents.gm30(lines))):
-        mset = request_set(m)
+        mset = request_set(m, lines)
         if m and mset is not None and only in (None, form): out.append((form, mset, m))
     return out
 
 
-def pick_list(lines, want, prom_first=False):
-    lists = doc_values.data_lists(lines)
+def pick_list(lines, want, prom_first=False, message=None):
+    lists = doc_values.message_lists(lines, message) if message else doc_values.data_lists(lines)
     fit = [w for w in lists if max(w) >= min(want, 20) - 1]
     # The ECM's list begins with its PROM identification; a document may also
     # describe the list of another module.
@@ -175,10 +184,11 @@ CODE_NUMBER = r'CODE\s*(\d+)|\bC(\d{2,3})\b|MALF\s*(\d+)|\bE0?(\d{2})[CH]?\b'
 def word_entry(k, desc, lines, texts, names):
     head = desc[0].upper()
     body = ' '.join(desc).upper()
-    if re.search(r'PROM', head) and re.search(r'I\.?D', head):
+    if re.search(r'PROM', head) and re.search(r'I\.?D', head) and 'prom 2' not in names:
         # The first PROM word is the high byte unless it says otherwise.
         low = re.search(r'LSB|SECOND|LOW|WORD 2|\bB\b', head) or (k > 1 and 'prom' in names)
-        names.add('prom')
+        # One PROM identification shows: words after its two are left out.
+        names.add('prom 2' if 'prom' in names else 'prom')
         return sysgen.P(1 if low else 2), None
     bits = {}
     # Some lists give bit 7 on the word's own line ("28     7   FOURTH GEAR STATUS").
@@ -200,6 +210,8 @@ def word_entry(k, desc, lines, texts, names):
             # The wording after the code number, without the number itself.
             codes.append(code_text(texts, number, d[m.end():]))
             if codes[-1] is None: unfit.append('%d (code %s)' % (bit, number.lstrip('0')))
+        # A word none of whose codes has a text shows nothing: one field, not eight.
+        if not any(codes): return sysgen.V(0, 0), 'word %d codes (no text)' % k
         # A word of stored codes says so in its heading or its bits.
         said = (head + ' ' + ' '.join(bits.values())).upper()
         history = 'HISTORY' in said and 'CURRENT' not in said
@@ -290,6 +302,11 @@ def generate_form(ddf, data, stream, lines, form, both):
     texts = check_documents.code_texts(os.path.join(data, '..'))
     if form:
         kind, mset, m = form
+        # The set's message (the engine values of the ECMs that answer as E4), or the first.
+        message = check_documents.SET_MESSAGE.get(mset)
+        if message:
+            m = check_documents.mode1(lines, message)
+            if m is None: sys.exit('%s: no Mode 1 request for message %s' % (stream, message))
         # The GM30 reply carries no mode byte.
         want = int(m[3], 16) - 0x55 - (kind == 'poll') if m[3] else 63
         link, modes = 5, 4
@@ -304,21 +321,25 @@ def generate_form(ddf, data, stream, lines, form, both):
                           ' the identifier is %s\'s, the later document of this ECM family, whose %d-word'
                           ' Mode 1 list has this list\'s layout (the PROM words, the code words with'
                           ' the same code numbers, the values at the same words)') % (source, want)
+        if kind == 'poll' and check_documents.numbered_reply(lines, message):
+            line_note += ' (its message number, then %d data words)' % (want - 1)
     else:
         pin = re.search(r'PIN\s*:?\s*"?([A-Z])\b"?', text)
         if '160' not in baud or not pin or pin.group(1) not in 'ED': sys.exit('%s: not a pin E or D 160-baud stream' % stream)
         # Mode variant 2 where the normal (open) mode sends data, 3 for 10K and shorted only.
         normal = re.search(r'(NORMAL|OPEN)\s*[. ]*\s*(YES|\d+ WORDS)', text)
-        mset, link, modes = 0, 1 if pin.group(1) == 'E' else 2, 2 if normal else 3
+        mset, message, link, modes = 0, None, 1 if pin.group(1) == 'E' else 2, 2 if normal else 3
         n = re.search(r'(\d+)\s*WORDS', text)
         want = int(n.group(1)) if n else 20
         words = pick_list(lines, want, prom_first=True)
         if words: want = max(words)
         line_note = '160 baud, pin %s' % pin.group(1)
-    words = pick_list(lines, want, prom_first=link != 5)
+    # A reply that carries its message number keeps it at the frame's start.
+    first = 1 if link == 5 and check_documents.numbered_reply(lines, message) else 0
+    words = pick_list(lines, want - first, prom_first=link != 5, message=message)
     if words is None: sys.exit('%s: no data list of %d words' % (stream, want))
-    layout, names, bitwords = [], set(), []
-    for k in range(1, want + 1):
+    layout, names, bitwords = [sysgen.V(0, 0)] * first, set(), []
+    for k in range(1, want + 1 - first):
         entry, note = word_entry(k, words.get(k, ['']), lines, texts, names)
         if isinstance(entry, sysgen.V) and entry.name: names.add(entry.name)
         if note: bitwords.append(note)
@@ -326,6 +347,19 @@ def generate_form(ddf, data, stream, lines, form, both):
     readings = []
     pulse_width_pair(words, layout, names, readings)
     names.discard('prom')
+    names.discard('prom'); names.discard('prom 2')
+    # A byte's first field number is one byte: trailing bytes that show nothing
+    # are left off the frame where they would begin past field 255.
+    first_fields = [sum(8 if isinstance(e, (sysgen.B, sysgen.C)) else 1 for e in layout[:i])
+                    for i in range(len(layout))]
+    while layout and first_fields[len(layout) - 1] > 255 and isinstance(layout[-1], sysgen.V) and \
+            not layout[-1].name and not layout[-1].code:
+        layout.pop()
+        bitwords.append('word %d (unused) past the last field' % (len(layout) + 1 - first))
+    want = len(layout)
+    # Erase is offered where the dialogue sends the clear command the document gives.
+    erasable = 1 if mset in CLEARS and link == 5 and re.search(r'MODE 10\s*\(CLEAR', text) else 0
+    if erasable: line_note += ', clear codes %s' % CLEAR[mset]
     fuel = 'T' if re.search(r'\bTBI\b', text[:3000]) else 'S' if re.search(r'\bSFI\b', text[:3000]) else 'P'
     ident = 'GM' + sysgen.YEAR_CODE[years[0]] + ('B' if both and form[0] == 'bcm' else fuel) + stream[1:]
     note = ('DATA STREAM A%d, %s. Written from the document by docgen.py: the PROM words,\n'
@@ -334,7 +368,7 @@ def generate_form(ddf, data, stream, lines, form, both):
             'or a code within the stated error (data/README.md lists them).') % (
                 int(stream[1:]), line_note, ''.join(' ' + r for r in readings), '; '.join(bitwords) or 'none')
     s = dict(frame=want, id=ident, layout=layout, link=link, modes=modes, messages=mset, derm=0,
-             erasable=0, texts=1, note=note, stream=stream, year=years[0], ref=True)
+             erasable=erasable, texts=1, note=note, stream=stream, year=years[0], ref=True)
     with tempfile.TemporaryDirectory() as t:
         src = os.path.join(t, ident + '.sys'); binf = os.path.join(t, 'rec')
         open(src, 'w').write(sysgen.render(s))

@@ -8,7 +8,7 @@ system file; the files are put back into canonical form afterwards.
 usage: fill_values.py KORVEX_DDF DATA_DIR [--dry]"""
 import os, re, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import canon, catalogue, doc_values, edit_sys, head_notes
+import canon, catalogue, check_documents, doc_values, edit_sys, head_notes
 
 # Description words -> field name index, per unit; the first match wins.
 NAME_RULES = [
@@ -54,24 +54,42 @@ CHECK = {35: r'RPM|SPEED|REF', 24: r'COOL', 72: r'MPH|SPEED|KPH', 18: r'BAT|VOLT
          44: r'IAC|IDLE', 48: r'INT|CORR', 20: r'BLM|BLOCK|CO[UA]RSE CORR'}
 
 
-def list_fit(text, words):
+def list_fit(text, words, first=0):
     """How many shipped fields the list's words name, or -1 when one does not fit."""
     good = 0
     for b, n in re.findall(r'^byte (\d+) value code [1-9]\d* slot \w+ "(.*?)"', text, re.M):
         i = edit_sys.NAMES.index(n)
-        d = ' '.join(words.get(int(b) + 1, [])).upper()
+        d = ' '.join(words.get(int(b) + 1 - first, [])).upper()
         if i not in CHECK: continue
         if not d or not re.search(CHECK[i], d): return -1
         good += 1
     return good
 
 
+def frame_first(text, lines):
+    """1 when the system's reply keeps its message number at frame byte 0 (word
+    n of the list is byte n), else 0 (word n is byte n - 1)."""
+    message = check_documents.SET_MESSAGE.get(int(re.search(r'^messages (\d+)', text, re.M).group(1)))
+    link = int(re.search(r'^link (\d+)', text, re.M).group(1))
+    return 1 if link == 5 and check_documents.numbered_reply(lines, message) else 0
+
+
 def system_list(text, lines):
-    """The data list of the document that this system's shipped fields fit."""
+    """The data list of the document that this system's shipped fields fit: of
+    the message its set asks for, where the set names one."""
     frame = int(re.search(r'^frame (\d+)', text, re.M).group(1))
-    scored = [(list_fit(text, w), w) for w in doc_values.data_lists(lines) if max(w) >= frame - 2]
+    message = check_documents.SET_MESSAGE.get(int(re.search(r'^messages (\d+)', text, re.M).group(1)))
+    first = frame_first(text, lines)
+    lists = doc_values.message_lists(lines, message) if message else doc_values.data_lists(lines)
+    scored = [(list_fit(text, w, first), w) for w in lists if max(w) >= frame - 2 - first]
     scored = [sw for sw in scored if sw[0] >= 2]
     return max(scored, key=lambda sw: sw[0])[1] if scored else None
+
+
+def by_frame_byte(words, first):
+    """The list keyed by frame byte + 1, as judge reads it (word k is frame byte
+    k - 1 + first)."""
+    return {k + first: v for k, v in words.items()} if first else words
 
 
 def other_list_words(lines, words, k):
@@ -186,6 +204,7 @@ def fill(text, stream):
     if lines is None: return text, []
     words = system_list(text, lines)
     if words is None: return text, []
+    words = by_frame_byte(words, frame_first(text, lines))
     vals = value_bytes(text)
     names = used_names(text)
     done = []

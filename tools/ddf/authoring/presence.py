@@ -61,6 +61,9 @@ def judge_stream(text, lines):
     """{quantity: ('ships', text) | (category, reason)}; category is 'no word'
     (the document gives no such value), 'no conversion', 'mislead' or 'other'."""
     words = fill_values.system_list(text, lines) if lines else None
+    # Word k of the list is frame byte k - 1 + first; judge reads them by byte.
+    first = fill_values.frame_first(text, lines) if words else 0
+    if words: words = fill_values.by_frame_byte(words, first)
     fields = _fields(text)
     vals = fill_values.value_bytes(text)
     names = fill_values.used_names(text)
@@ -72,7 +75,7 @@ def judge_stream(text, lines):
             for b, c in shown:
                 if b - 1 in seen: continue   # the low byte of a 16-bit value
                 seen.add(b)
-                parts.append('word %d (code %d)' % (b + 1, c))
+                parts.append('word %d (code %d)' % (b + 1 - first, c))
             out[label] = ('ships', ', '.join(parts))
             continue
         if words is None:
@@ -84,7 +87,7 @@ def judge_stream(text, lines):
             if b not in vals or vals[b] != 0: continue
             desc = words[k]
             j = fill_values.judge(text, lines, words, b, vals, names)
-            what = 'word %d (%s)' % (k, _label(desc))
+            what = 'word %d (%s)' % (k - first, _label(desc))
             if j is None:
                 if 'LSB' in desc[0].upper(): continue
                 if 'TABLE' in ' '.join(desc).upper():

@@ -26,13 +26,17 @@ def shipped_values(text):
 
 def describe(text, lines):
     words = fill_values.system_list(text, lines)
-    if words is None: return None
+    # A list of PROM and code words ships no value to fit a list by.
+    if words is None: return ([], [], []) if not shipped_values(text) else None
+    # Word k of the list is frame byte k - 1 + first.
+    first = fill_values.frame_first(text, lines)
     vals = fill_values.value_bytes(text)
     ship, out = [], []
     seen_pair = set()
     for b, code, name in shipped_values(text):
         if b in seen_pair: continue
-        desc = words.get(b + 1)
+        k = b + 1 - first
+        desc = words.get(k)
         pair = code in catalogue.PAIRS
         if pair: seen_pair.add(b + 1)
         if not desc:
@@ -70,28 +74,29 @@ def describe(text, lines):
         else:
             ship.append('%s (code %d)' % (name, code))
     names = fill_values.used_names(text)
+    by_byte = fill_values.by_frame_byte(words, first)
     for b in sorted(vals):
         if vals[b] != 0: continue
-        desc = words.get(b + 1)
+        desc = by_byte.get(b + 1)
         if not desc: continue
-        j = fill_values.judge(text, lines, words, b, vals, names)
+        j = fill_values.judge(text, lines, by_byte, b, vals, names)
         if not j or j[0] != 'skip': continue
         pair = 'MSB' in desc[0].upper()
-        conv = doc_values.conversion(desc + words.get(b + 2, []) if pair else desc, pair, column=True)
+        conv = doc_values.conversion(desc + by_byte.get(b + 2, []) if pair else desc, pair, column=True)
         if 'TABLE' in ' '.join(desc).upper() or j[2] is None: conv = None
         label = re.sub(r'^\S+\s+', '', desc[0]).strip().lower() or desc[0].lower()
         label = re.sub(r'\s*\((msb|lsb)\)', '', label)
         # A conversion in a column after the description is given beside the label.
         label = re.split(r'\s{2,}(?=[a-z%][a-z%/. ]*=)', label)[0][:48]
-        out.append('word %d %s%s: %s' % (b + 1, label, ' (%s)' % conv[2] if conv else '', j[1]))
+        out.append('word %d %s%s: %s' % (b + 1 - first, label, ' (%s)' % conv[2] if conv else '', j[1]))
     bits = []
     used = edit_sys.used_slots(text)
     if len(used) >= 60:
         bitdoc, _ = words_bits(lines, words)
         for b, e in bit_bytes(text).items():
-            for bit, d in sorted(bitdoc.get(b + 1, {}).items()):
+            for bit, d in sorted(bitdoc.get(b + 1 - first, {}).items()):
                 if e.get(bit, '-') == '-' and not re.search(r'NOT USED|UNUSED|SPARE|RESERVED|CODE', d, re.I) and d.strip():
-                    bits.append('word %d bit %d' % (b + 1, bit))
+                    bits.append('word %d bit %d' % (b + 1 - first, bit))
     return ship, out, bits
 
 
