@@ -9,6 +9,7 @@
 
 #include "definition_record.h"
 #include "tables.h"
+#include "vehicle/definition_record.h"
 
 namespace ddf::detail {
 
@@ -100,8 +101,9 @@ struct HeaderWord {
     const char* word;
     int lo, hi;
 };
-inline constexpr HeaderWord kHeader[] = {{"link", 1, 5}, {"modes", 0, 8},      {"messages", 0, 17},
-                                         {"derm", 0, 9}, {"erasable", 0, 255}, {"texts", 0, 255}};
+inline constexpr HeaderWord kHeader[] = {
+    {"link", 1, 5}, {"modes", 0, 8},      {"messages", 0, korvex::kMessageSetLast},
+    {"derm", 0, 9}, {"erasable", 0, 255}, {"texts", 0, 255}};
 
 inline bool id_chars_ok(std::string_view id) {
     if (id.size() != 7 || id.substr(0, 2) != "GM") return false;

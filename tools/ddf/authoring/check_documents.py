@@ -2,7 +2,9 @@
 """Checks the shipped system sources against their stream documents:
 
 - messages: the request (and, where the dialogue checks it, the reply) bytes of the
-  system's 8192-baud message set against the Mode 1 request the document gives.
+  system's 8192-baud message set against the Mode 1 request the document gives for
+  the message number the set asks for (00, or MESSAGE's number: a set that asks
+  for message 1 needs a document whose Mode 1 requests include message 1).
   A document that gives each mode's list length but no message identifier (the
   1987-89 mid-function ECMs: "10K 63 BYTES") is read through the stream whose
   identifier the system's head names ("no message identifier; the identifier is
@@ -11,8 +13,9 @@
   give one, and nine words in ten describe the same quantity (share a word of
   their descriptions); otherwise the system is reported;
 - codes: the number of every trouble-code bit's text against the code number the
-  document gives for that word and bit (frame byte b is word b + 1, or word b where
-  the document's Mode 1 reply carries the message number before data byte 1);
+  document gives for that word and bit, in the data list of the message the set
+  asks for (frame byte b is word b + 1, or word b where the document's Mode 1 reply
+  carries the message number before data byte 1);
 - claims: a system whose head says all fields are shipped has a field for every
   bit and value the document describes.
 
@@ -30,8 +33,12 @@ SETS = {
     12: ('F4', '57', 'F4', None), 13: ('F4', '57', 'F4', None), 14: ('F4', '57', 'F4', None),
     15: (None, None, '44', None), 16: ('F4', '56', None, None), 17: ('E4', '57', 'E4', None),
     18: ('F4', '57', 'E4', None), 19: ('F4', '57', 'E4', None), 20: ('F4', '57', 'E4', None),
-    21: ('F0', '59', '4F', '7D'), 22: ('F0', '59', '4F', '76'),
+    21: ('F0', '59', '4F', '7D'), 22: ('F0', '59', '4F', '76'), 23: ('F0', '59', '4F', '74'),
+    24: ('F4', '57', 'F4', None),
 }
+# The message number a set's request asks for, where it is not message 0 (a request
+# of length 56 carries none; the announce polls are not read by number).
+MESSAGE = {24: '01'}
 # Systems whose document names another identifier for their car line.
 DEVICE_ID = {
     'GMAPFI3': ('F0', 'F4'),  # A94: "for E-cars the device id = $F4"
@@ -85,14 +92,32 @@ def document_lines(docs, stream):
     return None
 
 
-def mode1(lines):
-    """(request id, length, reply id, length) of the first Mode 1 block."""
+def mode1_blocks(lines):
+    """(message number, line index) of every Mode 1 block: the number its head
+    gives ("MODE 1 (TRANSMIT FIXED DATA STREAM) MESSAGE 1"), else the request's
+    message byte ("- MESSAGE = $01"), else 00. The head is taken first: where the
+    two disagree (A169, A207: a "MESSAGE 0" head over a $01 byte) the head
+    agrees with the data list's own title."""
+    out = []
     for i, l in enumerate(lines):
-        if re.match(r'\s*MODE 1\b', l):
-            block = '\n'.join(lines[i:i + 30])
-            ids = re.findall(r'MESSAGE ID\s*=\s*\$([0-9A-F]{2})', block)
-            lens = re.findall(r'MESSAGE LE\w*\s*=[^$\n]*\$([0-9A-F]{2})', block)
-            if len(ids) >= 2 and len(lens) >= 2: return ids[0], lens[0], ids[1], lens[1]
+        if not re.match(r'\s*MODE 1\b', l): continue
+        head = re.search(r'\bMESSAGE\s+(\d+)\b', l)
+        request = '\n'.join(lines[i:i + 30]).split('RESPOND')[0]
+        byte = re.search(r'-\s*MESSAGE( NUMBER)?\s*=\s*\$([0-9A-F]{2})', request)
+        out.append(('%02X' % int(head.group(1)) if head else byte.group(2) if byte else '00', i))
+    return out
+
+
+def mode1(lines, message=None):
+    """(request id, length, reply id, length) of the Mode 1 block of that message
+    number, or of the first block when message is None."""
+    for number, i in mode1_blocks(lines):
+        if message is not None and number != message: continue
+        block = '\n'.join(lines[i:i + 30])
+        ids = re.findall(r'MESSAGE ID\s*=\s*\$([0-9A-F]{2})', block)
+        lens = re.findall(r'MESSAGE LE\w*\s*=[^$\n]*\$([0-9A-F]{2})', block)
+        if len(ids) >= 2 and len(lens) >= 2: return ids[0], lens[0], ids[1], lens[1]
+    if message not in (None, '00'): return None
     # A uni-directional ECM sends its Mode 1 message unasked: no request.
     if any('UNI-DIRECTIONAL' in l for l in lines):
         for i, l in enumerate(lines):
@@ -104,12 +129,12 @@ def mode1(lines):
     return None
 
 
-def reply_offset(lines):
-    """1 where the first Mode 1 reply carries the message number before data byte 1
-    ("MODE = $01 / MESSAGE = $00 / DATA BYTE 1"): the frame's first byte is then
-    that number, not word 1."""
-    for i, l in enumerate(lines):
-        if not re.match(r'\s*MODE 1\b', l): continue
+def reply_offset(lines, message=None):
+    """1 where the Mode 1 reply (of that message, or the first) carries the message
+    number before data byte 1 ("MODE = $01 / MESSAGE = $00 / DATA BYTE 1"): the
+    frame's first byte is then that number, not word 1."""
+    for number, i in mode1_blocks(lines):
+        if message is not None and number != message: continue
         block = '\n'.join(lines[i:i + 30])
         reply = re.split(r'RESPOND', block, maxsplit=1)
         if len(reply) < 2: return 0
@@ -118,15 +143,27 @@ def reply_offset(lines):
     return 0
 
 
-def words(lines):
+def list_start(lines, message=None):
+    """The line where the data list of that message begins: the list whose title
+    names the number ("ALDL MODE 1 DATA LIST 1", "MODE 1 MESSAGE 1 DATA LIST"), or
+    the first list."""
+    first = None
+    for i, l in enumerate(lines):
+        if not re.search(r'DATA LIST|WORD\s+(#|BIT|DATA)', l): continue
+        if first is None: first = i
+        if message is None: break
+        m = re.search(r'DATA LIST\s+(?:MESSAGE\s+)?(\d+)\b|MESSAGE\s+(\d+)\s+DATA LIST', l)
+        if m and int(m.group(1) or m.group(2)) == int(message, 16): return i
+    return first or 0
+
+
+def words(lines, message=None):
     """Word number -> {bit: description} and word number -> description, from the
     data list: a word line starts with its number, its bit lines with the bit number
     further to the right. A line without a number whose data name stands where the
     previous word line's name stands is the next word (a number the document left
     out: "         MALFFW4     LOGGED MALF FLAG WORD 4" between words 3 and 5)."""
-    start = 0
-    for i, l in enumerate(lines):
-        if re.search(r'DATA LIST|WORD\s+(#|BIT|DATA)', l): start = i; break
+    start = list_start(lines, message)
     out, names, word, col, name_col = {}, {}, None, None, None
     for l in lines[start:]:
         m = re.match(r'(\s*)(\d{1,3})\b\s*(.*)', l)
@@ -202,10 +239,13 @@ LIST_WORDS = {'WORD', 'MODE', 'FLAG', 'STATUS', 'COUNTS', 'VARIABLE'}
 
 def check_messages(s, lines, problems, docs=None):
     if s['link'] not in (3, 4, 5): return
-    got = mode1(lines) or (borrowed_mode1(s, lines, docs, problems) if docs else None)
+    message = MESSAGE.get(s['messages'], '00') if SETS[s['messages']][1] == '57' else None
+    got = mode1(lines, message) or (borrowed_mode1(s, lines, docs, problems) if docs else None)
     want = SETS[s['messages']]
     if not got:
-        problems.append('%s: no Mode 1 request in %s' % (s['path'], s['stream'])); return
+        what = 'no Mode 1 request for message %s' % message if message and mode1(lines) else \
+            'no Mode 1 request'
+        problems.append('%s: %s in %s' % (s['path'], what, s['stream'])); return
     rid, rlen, aid, alen = got
     swap = DEVICE_ID.get(os.path.basename(s['path'])[:-4])
     if swap:
@@ -224,9 +264,14 @@ def doc_code_matches(d, number):
     return any(n.lstrip('P').lstrip('0') == number.lstrip('P').lstrip('0') for n in nums)
 
 
+def asked_message(s):
+    """The message number the system's set asks for (None: the first Mode 1 block)."""
+    return MESSAGE.get(s['messages']) if s['link'] in (3, 4, 5) else None
+
+
 def check_codes(s, lines, texts, problems):
-    bits, _ = words(lines)
-    first = 1 - reply_offset(lines)
+    bits, _ = words(lines, asked_message(s))
+    first = 1 - reply_offset(lines, asked_message(s))
     for b, e in sorted(s['bytes'].items()):
         if e['kind'] not in ('current', 'history'): continue
         doc = bits.get(b + first, {})
@@ -247,8 +292,8 @@ UNUSED = re.compile(r'NOT USED|UNUSED|SPARE|RESERVED|^\s*$|^-+$|NOT DEFINED', re
 
 def check_claims(s, lines, problems):
     if 'All fields shipped' not in s['head'] and 'nothing left out' not in s['head'].lower(): return
-    bits, names = words(lines)
-    first = 1 - reply_offset(lines)
+    bits, names = words(lines, asked_message(s))
+    first = 1 - reply_offset(lines, asked_message(s))
     for b, e in sorted(s['bytes'].items()):
         w = b + first
         if e['kind'] == 'bits':

@@ -14,11 +14,14 @@ import catalogue, check_documents, doc_values, fill_values, index_doc, sysgen, v
 
 # Mode 1 request and reply of the 8192-baud message sets the program knows.
 SET_OF = {('F0', '56'): 0, ('F4', '57', '95'): 7, ('F4', '57', '99'): 3, ('F4', '57', '86'): 10,
-          ('F4', '57', '91'): 12, ('F4', '57', '96'): 13}
+          ('F4', '57', '91'): 12, ('F4', '57', '96'): 13,
+          # A set that asks for another message than 0: its number last.
+          ('F4', '57', '90', '01'): 24}
 # Listen sets: the reply identifier and length of a Mode 1 message the ECM sends unasked.
 LISTEN = {('F0', '95'): 1}
 POLL = {1: 'listens for', 0: 'poll F0 56 01 B9', 7: 'poll F4 57 01 00 B4', 3: 'poll F4 57 01 00 B4',
-        10: 'poll F4 57 01 00 B4', 12: 'poll F4 57 01 00 B4', 13: 'poll F4 57 01 00 B4'}
+        10: 'poll F4 57 01 00 B4', 12: 'poll F4 57 01 00 B4', 13: 'poll F4 57 01 00 B4',
+        24: 'poll F4 57 01 01 B3'}
 # Values the documents give as counts or plain scales, by description.
 PLAIN = [
     (r'RPM', r'ENGINE SPEED|\bRPM\b', r'^N\s*\*\s*25$|^25\s*\*?\s*N$', 1, 35),
@@ -47,10 +50,12 @@ def mode1_of(stream, lines):
     return check_documents.mode1(doc_values.document_lines(SAME_LIST[stream])), SAME_LIST[stream]
 
 
-def mode1_set(m):
+def mode1_set(m, message='00'):
+    """The message set of a Mode 1 message (of that message number)."""
     if not m: return None
     rid, rlen, aid, alen = m
     if rid is None: return LISTEN.get((aid, alen))
+    if message != '00': return SET_OF.get((rid, rlen, alen, message))
     return SET_OF.get((rid, rlen)) if (rid, rlen) == ('F0', '56') else SET_OF.get((rid, rlen, alen))
 
 

@@ -47,9 +47,10 @@ def value_bytes(text):
 
 
 # Words of the fields already shipped, to see that the data list read is the
-# one the system describes (a document may hold several lists).
+# one the system describes (a document may hold several lists). A diesel's
+# throttle is its accelerator pedal sensor.
 CHECK = {35: r'RPM|SPEED|REF', 24: r'COOL', 72: r'MPH|SPEED|KPH', 18: r'BAT|VOLT|IGN',
-         67: r'THROT|TPS', 89: r'THROT|TPS', 58: r'O2|OXY', 51: r'MAP|MANIFOLD|PRESS', 16: r'BARO',
+         67: r'THROT|TPS|PEDAL', 89: r'THROT|TPS|PEDAL', 58: r'O2|OXY', 51: r'MAP|MANIFOLD|PRESS', 16: r'BARO',
          44: r'IAC|IDLE', 48: r'INT|CORR', 20: r'BLM|BLOCK'}
 
 
@@ -65,10 +66,24 @@ def list_fit(text, words):
     return good
 
 
+def list_shift(text, lines):
+    """1 where frame byte 0 is the message number of the reply the system's set
+    asks for (frame byte b is then word b), else 0."""
+    import check_documents
+    mset = int(re.search(r'^messages (\d+)', text, re.M).group(1))
+    if int(re.search(r'^link (\d+)', text, re.M).group(1)) != 5: return 0
+    return check_documents.reply_offset(lines, check_documents.MESSAGE.get(mset))
+
+
 def system_list(text, lines):
-    """The data list of the document that this system's shipped fields fit."""
+    """The data list of the document that this system's shipped fields fit, keyed
+    so that frame byte b is word b + 1: where the reply of the message the system's
+    set asks for carries the message number before data byte 1, the list moves up
+    by one (frame byte 0 is that number, byte b word b)."""
     frame = int(re.search(r'^frame (\d+)', text, re.M).group(1))
-    scored = [(list_fit(text, w), w) for w in doc_values.data_lists(lines) if max(w) >= frame - 2]
+    shift = list_shift(text, lines)
+    lists = [{k + shift: d for k, d in w.items()} for w in doc_values.data_lists(lines)]
+    scored = [(list_fit(text, w), w) for w in lists if max(w) >= frame - 2]
     scored = [sw for sw in scored if sw[0] >= 2]
     return max(scored, key=lambda sw: sw[0])[1] if scored else None
 

@@ -27,6 +27,7 @@ def shipped_values(text):
 def describe(text, lines):
     words = fill_values.system_list(text, lines)
     if words is None: return None
+    shift = fill_values.list_shift(text, lines)   # the document's word of frame byte b: b + 1 - shift
     vals = fill_values.value_bytes(text)
     ship, out = [], []
     seen_pair = set()
@@ -87,7 +88,7 @@ def describe(text, lines):
             why = 'no field name for it'
         else:
             why = 'its field name is taken by another byte'
-        out.append('word %d %s (%s): %s' % (b + 1, label, ctext, why))
+        out.append('word %d %s (%s): %s' % (b + 1 - shift, label, ctext, why))
     bits = []
     used = edit_sys.used_slots(text)
     if len(used) >= 60:
@@ -95,7 +96,7 @@ def describe(text, lines):
         for b, e in bit_bytes(text).items():
             for bit, d in sorted(bitdoc.get(b + 1, {}).items()):
                 if e.get(bit, '-') == '-' and not re.search(r'NOT USED|UNUSED|SPARE|RESERVED|CODE', d, re.I) and d.strip():
-                    bits.append('word %d bit %d' % (b + 1, bit))
+                    bits.append('word %d bit %d' % (b + 1 - shift, bit))
     return ship, out, bits
 
 
