@@ -4,7 +4,8 @@
 // header, data length and the bytes the shipped definitions show: speed,
 // battery, vehicle speed, throttle, PROM identification, a few code bits), and
 // so do A23, A51, A54 and A72 behind a body computer; A223 is the Y car's PCM
-// behind its central control module.
+// behind its central control module; A225 the 6.5 L diesel truck PCM, whose
+// values are in message 1.
 // "set4", "set6", "set8", "set11" and "set15" have no stream document: they
 // are built from the dialogue alone, with bytes the dialogue sends and
 // compares and data of a stream whose definition fits the reply's length.
@@ -159,6 +160,73 @@ Bytes a095_reply(Bus8192* b, std::uint64_t t) {
     return polled_data(kA095, b->engine().at(t), b->engine().codes(), kA095PromId);
 }
 
+// A225, the 6.5 L diesel PCM: message 0 the malfunction words (history words
+// 1-10, then current words 1-10), message 1 the engine's values.
+constexpr CodeBit kA225Codes[] = {{14, 0, 6}, {15, 0, 5}, {51, 4, 5}, {75, 7, 7}};
+// Coolant A/D by the pull-up the PCM selects (word 35 bit 0): the document's
+// ENTETMP0 table (0, warm) and ENTETMP1 (1, cold), as (deg C, counts).
+constexpr std::pair<double, double> kA225CoolantWarm[] = {
+    {-37.1, 255}, {6.5, 240},  {25.3, 224}, {37.3, 208}, {47.0, 192}, {54.5, 176},
+    {62.8, 160},  {70.3, 144}, {77.0, 128}, {86.3, 110}, {91.4, 100}, {102.5, 80},
+    {113.8, 64},  {128.0, 48}, {148.3, 32}, {151.3, 16}};
+constexpr std::pair<double, double> kA225CoolantCold[] = {
+    {-39.5, 255}, {-31.8, 240}, {-19.0, 224}, {-10.8, 208}, {-4.0, 192}, {1.3, 176},
+    {7.3, 160},   {12.5, 144},  {17.8, 128},  {26.9, 100},  {35.0, 80},  {42.5, 64},
+    {51.5, 48},   {64.3, 32},   {86.0, 16},   {151.3, 0}};
+// The manifold air temperature table, as (deg C, counts).
+constexpr std::pair<double, double> kA225Air[] = {
+    {-39.8, 255}, {-24.3, 224}, {-9.3, 192}, {2.0, 160}, {14.0, 128}, {21.5, 100},
+    {29.0, 80},   {36.5, 64},   {44.8, 48},  {58.3, 32}, {80.0, 16},  {151.3, 0}};
+
+Bytes a225_message0(Bus8192* b, std::uint64_t) {
+    Bytes d(21, 0);
+    put_codes(kA225Codes, b->engine().codes().history, d.data() + 1);
+    put_codes(kA225Codes, b->engine().codes().current, d.data() + 11);
+    return d;
+}
+
+Bytes a225_message1(Bus8192* b, std::uint64_t t) {
+    using namespace raw;
+    const EngineSnapshot e = b->engine().at(t);
+    const auto& codes = b->engine().codes();
+    Bytes d(58, 0);
+    d[0] = 0x01;                 // the message number
+    std::uint8_t* w = d.data();  // w[k]: data word k
+    const bool cold = e.coolant_c < 40.0;
+    w[1] = cold ? from_table(kA225CoolantCold, e.coolant_c)
+                : from_table(kA225CoolantWarm, e.coolant_c);
+    w[2] = u8(e.battery_v * 10.0);  // VOLTS = N/10
+    // No throttle plate: the manifold is at baro but for the turbo's boost.
+    const double boost_kpa = e.baro_kpa + 0.8 * e.throttle_pct;
+    w[3] = u8(boost_kpa / 1.36);  // KPA = N * 1.360
+    w[4] = static_cast<std::uint8_t>(bit(true, 3) | bit(e.mph > 0.0, 7));
+    w[6] = 0x01;                           // ALDL mode
+    w[8] = u8(e.baro_kpa * 2.71 - 10.33);  // KPA = (MSB + 10.33)/2.71
+    w[12] = static_cast<std::uint8_t>(bit(cold && e.seconds < 30.0, 0) | bit(e.running, 1) |
+                                      bit(e.running, 7));
+    w[14] = bit(e.running, 0);  // engine shut-off relay
+    w[16] = bit(e.cranking, 0);
+    w[17] = u8(e.running && !e.park_neutral ? 60.0 : 0.0);  // desired EGR: KPA = N * .5
+    w[18] = u8(e.throttle_pct > 50.0 ? 40.0 * 2.56 : 0.0);  // wastegate: % DC = N/2.56
+    w[20] = e.park_neutral ? 0 : 3;                         // GEAR = N + 1
+    w[21] = u8(e.mph * 2.0);                                // MPH = N * .5
+    w[26] = u8(e.tps_volts * 255.0 / 5.0);                  // VOLTS = N * 5/255
+    w[27] = u8(256.0 - (5.0 - e.tps_volts) * 255.0 / 5.0);  // VOLTS = (256 - N)5/255
+    w[28] = w[27];
+    w[29] = u8(e.throttle_pct * 2.56);                      // %TPS = N/2.56
+    w[30] = u8(boost_kpa);                                  // KPA = N * 1
+    w[31] = u8(e.running && !e.park_neutral ? 58.0 : 0.0);  // EGR: KPA = N * .5
+    w[34] = from_table(kA225Air, e.intake_c);
+    w[35] = static_cast<std::uint8_t>(bit(cold, 0) | bit(!codes.current.empty(), 3));
+    w[37] = u8(e.desired_idle_rpm / 18.75);  // RPM = N * 18.75
+    w[38] = u8(e.rpm / 18.75);
+    w[42] = static_cast<std::uint8_t>(codes.current.size());
+    w[43] = bit(e.ac_clutch, 1);
+    put16(w + 44, kA225PromId);
+    put16(w + 56, e.running ? u16(e.seconds * 10.0) : 0);  // SECS = N * .1
+    return d;
+}
+
 // Data of stream A1 (the demo's layout) for the announce and listen ECMs.
 Bytes a001_data(Bus8192* b, std::uint64_t t) {
     Bytes d(kA001.frame_length, 0);
@@ -206,6 +274,22 @@ std::unique_ptr<Bus8192> make_a112(std::uint64_t seed) {
 }
 std::unique_ptr<Bus8192> make_a126(std::uint64_t seed) {
     return polled("a126", seed, {0xF4, 0x56, 0x01, 0xB5}, {0xF4, 0x7E, 0x01}, kA126, 0);
+}
+
+std::unique_ptr<Bus8192> make_a225(std::uint64_t seed) {
+    auto bus = std::make_unique<Bus8192>("a225", seed);
+    Bus8192* b = bus.get();
+    std::vector<Reaction> reactions;
+    reactions.push_back({kPlainClear, Action::kClearCodes, nullptr, true});
+    reactions.push_back({kPlainPoll, Action::kReply, [b](std::uint64_t t) {
+                             return with_data({0xF4, 0x6B, 0x01}, a225_message0(b, t));
+                         }});
+    reactions.push_back({{0xF4, 0x57, 0x01, 0x01, 0xB3}, Action::kReply, [b](std::uint64_t t) {
+                             return with_data({0xF4, 0x90, 0x01}, a225_message1(b, t));
+                         }});
+    bus->add_module(std::make_unique<ScriptedModule>(std::vector<Chatter>{}, std::move(reactions),
+                                                     &b->engine().codes(), kTurnaround));
+    return bus;
 }
 
 std::unique_ptr<Bus8192> make_set4(std::uint64_t seed) {

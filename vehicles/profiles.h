@@ -27,6 +27,7 @@ inline constexpr std::uint16_t kA054PromId = 0x6F34;
 inline constexpr std::uint16_t kA072PromId = 0x7A49;
 inline constexpr std::uint16_t kA253PromId = 0x2E4D;
 inline constexpr std::uint16_t kA253CalPromId = 0x91A6;  // the calibration PROM, not shown
+inline constexpr std::uint16_t kA225PromId = 0x4D62;
 
 // DATA STREAM A1 (160 baud).
 extern const Stream160Profile kA001;
@@ -90,6 +91,11 @@ std::unique_ptr<Bus8192> make_a126(std::uint64_t seed);
 // module F1 (heartbeat F0 56 F1 C9, silenced by F1 56 08 B1): poll F4 57 01 00
 // B4, reply F4 92 01 and 60 bytes, A274's list with A223's own words.
 std::unique_ptr<Bus8192> make_a223(std::uint64_t seed);
+// DATA STREAM A225: the 1994-95 6.5 L diesel truck PCM on a masterless line:
+// F4 57 01 00 B4 gives message 0 (F4 6B 01, the number 00 and the malfunction
+// words), F4 57 01 01 B3 message 1 (F4 90 01, the number 01 and 57 value bytes);
+// F4 56 0A AC clears the codes.
+std::unique_ptr<Bus8192> make_a225(std::uint64_t seed);
 // Built from the dialogues alone (no stream document). Sets 4, 6 and 8: the
 // body computer F1 masters the line (heartbeat F0 56 F1 C9) until silenced
 // with F1 56 08 B1; behind it the ECM F4 (set 4: reply F4 92 01 with A274's

@@ -1,5 +1,7 @@
 #include "decode/trouble_codes.h"
 
+#include <algorithm>
+
 #include "decode/data_screen.h"
 #include "link/capture_store.h"
 #include "link/code_erase.h"
@@ -42,6 +44,17 @@ u8 run_codes_menu(Context& cx, const MenuBar& menu) {
     return run_menu(cx, menu);
 }
 
+// Whether the loaded layout has a code word at all: a system may read only
+// the values of a message whose ECM sends its codes in another.
+bool layout_reads_codes(const ProgramState& st) {
+    const std::size_t n = std::min<std::size_t>(st.frame_length, st.frame_layout.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const u8 kind = st.frame_layout[i].kind;
+        if (kind == kKindCurrentCodes || kind == kKindHistoryCodes) return true;
+    }
+    return false;
+}
+
 void draw_code_display(Context& cx, bool history) {
     auto& st = cx.st;
     st.direct_video = 1;
@@ -62,7 +75,10 @@ void draw_code_display(Context& cx, bool history) {
 
     const u8 count = history ? st.history_code_count : st.current_code_count;
     const auto& codes = history ? st.history_codes : st.current_codes;
-    if (count == 0) {
+    if (count == 0 && !layout_reads_codes(st)) {
+        // An empty list of a system that reads no code word says nothing of the ECM's codes.
+        put_string_at(cx, 8, 0, "Trouble Codes Not Read By This System");
+    } else if (count == 0) {
         put_string_at(cx, 8, 0,
                       history ? "No History Codes Detected" : "No Trouble Codes Detected");
     } else {

@@ -75,6 +75,9 @@ const std::array<MessageSet, kMessageSets> kTable = {{
                            0x4F, 0x76}},
     {D::kAnnouncePoll, 2, {0xF0, 0x59, 0x01, 0x01, 0x00, 0x00, 0xB5,  0xF0, 0x56, 0x00, 0xBA,
                            0x4F, 0x98}},
+    // 24: the plain poll for message 1 (F4 57 01 01 B3): a PCM whose values are not
+    // in message 0 (the 6.5 L diesel's message 0 holds only its malfunction words)
+    {D::kPlainPoll, 3, {0xF4, 0x57, 0x01, 0x01, 0xB3, 0xF4, 0x90, 0x01}},
 }};
 // clang-format on
 static_assert(kMessageSets == kMessageSetLast + 1u, "a definition names a row of this table");

@@ -20,7 +20,7 @@ enum class Dialogue : u8 {
 };
 
 inline constexpr std::size_t kTemplateBytes = 56;
-inline constexpr std::size_t kMessageSets = 24;
+inline constexpr std::size_t kMessageSets = 25;
 
 struct MessageSet {
     Dialogue dialogue;

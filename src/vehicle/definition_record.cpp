@@ -43,7 +43,7 @@ ParseOutcome check_header(std::span<const u8> record, u8& link_type, u8& mode_va
     if (link_type < kLinkTypeFirst || link_type > kLinkTypeLast)
         return damaged("link type outside 1 to 5");
     if (mode_variant > kModeVariantLast) return damaged("mode variant above 8");
-    if (message_set > kMessageSetLast) return damaged("message set above 23");
+    if (message_set > kMessageSetLast) return damaged("message set past the table");
     const auto layout = record.subspan(kLayoutStart);
     if (std::find(layout.begin(), layout.end(), kLayoutEndByte) == layout.end()) {
         return damaged("no FAh after the header");

@@ -25,7 +25,7 @@ inline constexpr u8 kEmptyBit = 0xFE;
 inline constexpr u8 kLinkTypeFirst = 1;
 inline constexpr u8 kLinkTypeLast = 5;
 inline constexpr u8 kModeVariantLast = 8;
-inline constexpr u8 kMessageSetLast = 23;
+inline constexpr u8 kMessageSetLast = 24;
 
 // GMMASTR2.DDF for year code F and above, else GMMASTR1.DDF.
 const char* master_file_name(char year_code);

@@ -269,9 +269,21 @@ std::string without_first_byte(const std::string& text) {
     return out;
 }
 
+// A225's message 0 read by a set 7 system: the message number, then history words 1
+// and 2 (codes 15 and 14; 28 and 24 by their first-set texts).
+const char* const kA225Message0 =
+    "# DATA STREAM A225, message 0\n"
+    "system GMFP225\nlink 5\nmodes 4\nmessages 7\nderm 0\nerasable 0\ntexts 1\nframe 3\n"
+    "byte 0 value code 0 slot 0 -\n"
+    "byte 1 history\n  bit 0 -\n  bit 1 -\n  bit 2 -\n  bit 3 -\n  bit 4 -\n"
+    "  bit 5 text 5\n  bit 6 text 4\n  bit 7 -\n"
+    "byte 2 history\n  bit 0 -\n  bit 1 text 187\n  bit 2 -\n  bit 3 -\n  bit 4 -\n"
+    "  bit 5 text 186\n  bit 6 -\n  bit 7 -\nend\n";
+
 // A document without an identifier borrows only the identifier of a list of its own
 // layout, and only where the head names it; a reply that carries its message number
-// puts word 1 at frame byte 1.
+// puts word 1 at frame byte 1; a set that asks for message 1 needs a document that
+// gives a Mode 1 request for message 1.
 TEST(ShippedDocuments, BorrowedIdentifiersAndMessageNumbersAreReadByTheirRule) {
     const fs::path docs = documents();
     if (docs.empty()) GTEST_SKIP() << "no shared/reference/datastreams beside the tree";
@@ -290,9 +302,15 @@ TEST(ShippedDocuments, BorrowedIdentifiersAndMessageNumbersAreReadByTheirRule) {
          "are not the same"},
         {"A27 naming no identifier", replaced(a27, "is A097's", "is not known"), "messages",
          "no Mode 1 request"},
-        {"A225 with its message number", a225, "codes", ""},
-        {"A225 read as if word 1 were frame byte 0", without_first_byte(a225), "codes",
-         "the document gives"},
+        {"A225's message 0 with its message number", kA225Message0, "codes", ""},
+        {"A225's message 0 read as if word 1 were frame byte 0", without_first_byte(kA225Message0),
+         "codes", "the document gives"},
+        {"A225 on set 24, message 1", a225, "messages", ""},
+        {"A225 on set 7, message 0", replaced(a225, "messages 24", "messages 7"), "messages", ""},
+        // A217's document gives message 0 alone.
+        {"set 24 on a document without message 1",
+         replaced(a225, "DATA STREAM A225", "DATA STREAM A217"), "messages",
+         "no Mode 1 request for message 01"},
     };
     int n = 0;
     for (const Row& r : rows) {

@@ -177,32 +177,67 @@ TEST(ShippedValuesTool, TheYCarPcmAndTheMidFunctionEcmsWithinTheirStatedError) {
     check_frames(frames);
 }
 
-// A225's message 0: the message number, then the history words 1-10 and the current
-// words 1-10 of the diesel PCM. Byte 1 = 20h: history word 1 bit 5, code 15. Byte 11 =
-// 40h: current word 1 bit 6, code 14. Byte 15 = 20h: current word 5 bit 5, code 51.
-// Byte 18 = 80h: current word 8 bit 7, code 75. Byte 12 = 04h: current word 2 bit 2,
-// code 27 (pedal position 2), which no text of that number names: not shown.
-TEST(ShippedValuesTool, TheDieselPcmsCodesFollowTheMessageNumber) {
+// A225's message 1 (set 24): frame byte 0 is the message number, byte k data word k.
+// Word 2, VOLTS = N/10: 138 gives 13.8 V. Word 3 (boost sensor) and word 26 (pedal 1),
+// VOLTS = N * 5/255: 100 gives 1.961 V, code 29 shows <196 * 100 / 100> = 196
+// hundredths; 200 gives 3.922 V, code 29 shows 392. Word 29, %TPS = N/2.56: 128 gives
+// 50 %. Word 17, KPA = N * .5: 61 gives 30.5 kPa; code 124 shows <100 * 61 / 200> = 31.
+// Word 31: 40 gives 20 kPa. Words 18 and 51, % DC = N/2.56: 77 gives 30.08 %, shown
+// <7700 / 256> = 30; 205 gives 80.08 %, shown 80.
+TEST(ShippedValuesTool, TheDieselPcmsMessage1WithinItsStatedError) {
+    if (!fs::exists(fs::path(KORVEX_BINARY_DIR) / "korvex-decode")) GTEST_SKIP();
+    const std::vector<Frame> frames = {
+        {"GMFP225",
+         58,
+         {{2, 138, false, "Battery Voltage", "13.8 VDC", 13.8, 0},
+          {3, 100, false, "MAP Sensor Voltage", "1.96 VDC", 1.961, 0.007},
+          {26, 200, false, "Throttle Sensor Voltage", "3.92 VDC", 3.922, 0.007},
+          {29, 128, false, "Throttle Position", "50 %", 50, 0.5},
+          {17, 61, false, "EGR Pressure (Desired)", "31 KPA", 30.5, 0.5},
+          {31, 40, false, "EGR Pressure (Actual)", "20 KPA", 20, 0.5},
+          {18, 77, false, "Wastegate Duty Cycle", "30 %", 30.078, 0.5},
+          {51, 205, false, "EGR Duty Cycle", "80 %", 80.078, 0.5}}},
+    };
+    check_frames(frames);
+}
+
+// The switches of message 1 by the sense the document states: word 16 = 43h is
+// bit 0 (engine crank, 1 = ACTIVE), bit 1 (brake switch, 1 = CLOSED) and bit 6 (SCSW,
+// 1 = YES); word 35 = 08h the check engine lamp (1 = ON); word 43 = 02h the A/C
+// compressor engaged. No code word: the frame gives no code lines.
+TEST(ShippedValuesTool, TheDieselPcmsSwitchesFollowTheDocumentsSense) {
     const fs::path tool = fs::path(KORVEX_BINARY_DIR) / "korvex-decode";
     if (!fs::exists(tool)) GTEST_SKIP();
-    std::string hex(42, '0');
+    std::string hex(116, '0');
     auto put = [&hex](int byte, const char* two) { hex.replace(2 * byte, 2, two); };
-    put(1, "20");
-    put(11, "40");
-    put(12, "04");
-    put(15, "20");
-    put(18, "80");
+    put(0, "01");
+    put(16, "43");
+    put(35, "08");
+    put(43, "02");
     const auto run =
         test::run_command(tool.string() + " --tools " +
                           (fs::path(KORVEX_BINARY_DIR) / "GM_TOOLS").string() + " GMFP225 " + hex);
     ASSERT_EQ(run.exit_code, 0) << run.out;
-    std::vector<std::string> codes;
+    std::map<std::string, std::string> shown;
     std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("CODE\t", 0) == 0) codes.push_back(line.substr(5, line.find('\t', 13) - 5));
-    EXPECT_EQ(codes, (std::vector<std::string>{"history\t15", "current\t14", "current\t51",
-                                               "current\t75"}))
-        << run.out;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_NE(line.rfind("CODE\t", 0), 0u) << line;
+        const auto a = line.find('\t'), b = line.find('\t', a + 1);
+        if (a == std::string::npos || b == std::string::npos) continue;
+        std::string text = line.substr(b + 1);
+        text.erase(0, text.find_first_not_of(' '));
+        shown[line.substr(a + 1, b - a - 1)] = text;
+    }
+    const std::map<std::string, std::string> want = {
+        {"Cruise ON/OFF Switch", "Off"},
+        {"Engine Cranking Status", "Yes"},
+        {"Brake Switch", "On"},
+        {"Cruise SET Switch", "Yes"},
+        {"Cruise RESUME Switch", "No"},
+        {"Check Engine Light", "On"},
+        {"A/C Clutch", "On"},
+    };
+    for (const auto& [name, text] : want) EXPECT_EQ(shown[name], text) << name << "\n" << run.out;
 }
 
 // The values read first that the documents' other forms give: a screen drawing

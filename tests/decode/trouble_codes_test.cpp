@@ -123,5 +123,18 @@ TEST_F(Codes, WithoutHistoryBytesTheCurrentListComesAtOnce) {
     EXPECT_EQ(b.keys.pending(), 0u);
 }
 
+// A system that reads no code word (the fixture's frame cut before its code bytes)
+// cannot know the ECM's codes: its display says so instead of "no codes".
+TEST_F(Codes, ALayoutWithoutCodeWordsSaysItReadsNone) {
+    b.st.frame_length = 5;
+    b.st.has_history_codes = 0;
+    clear_code_lists(b.cx);
+    test::ScreenAtKeys peek(b);
+    b.keys.push(0x39, ' ');
+    trouble_code_command(peek.cx);
+    EXPECT_EQ(peek.screens[0][8].substr(0, 37), "Trouble Codes Not Read By This System");
+    EXPECT_EQ(b.st.status, kStatusOk);
+}
+
 }  // namespace
 }  // namespace korvex

@@ -273,9 +273,10 @@ TEST(Link8192Program, AnE4EcmByItsVinShowsItsEngineValuesAndErases) {
     EXPECT_NEAR(shown_number(linked, 6, 30), 800, 13) << r.dump_text(0);
     EXPECT_EQ(shown_number(linked, 4, 53), -1) << "message 1 shows no PROM identification";
     EXPECT_NE(linked[21].substr(28, 22), "Trouble Codes Detected");
-    // No history words: View goes straight to the current codes, of which there are none.
+    // No code words: View goes straight to the current codes and says they are not read.
     EXPECT_EQ(r.dumps[1][6].substr(30, 20), "TROUBLE CODE DISPLAY") << r.dump_text(1);
-    EXPECT_EQ(r.dumps[1][8].substr(0, 25), "No Trouble Codes Detected") << r.dump_text(1);
+    EXPECT_EQ(r.dumps[1][8].substr(0, 37), "Trouble Codes Not Read By This System")
+        << r.dump_text(1);
     EXPECT_EQ(r.dumps[2][16].substr(29, 22), "ERASE PROCESS COMPLETE") << r.dump_text(2);
     EXPECT_EQ(b.count_requests({0xF4, 0x56, 0x0A, 0xAC}), 1);
     EXPECT_EQ(b.count_requests({0xF2, 0x56, 0x08, 0xB0}), 2) << "the link and the erase silence";
@@ -484,6 +485,48 @@ TEST(Link8192Faults, OnlyWholeRepliesAreShownAndTheLinkRecovers) {
         }
         EXPECT_TRUE(whole);
     }
+}
+
+// A 1994 diesel truck (pair R F, one engine: the 6.5 L turbo of A225) links GMFP225 by
+// its VIN: set 24 polls message 1 alone, and the data screen shows its values. The
+// system reads no code word, and the code display says so rather than "no codes".
+TEST(Link8192Program, A225LinksByTheVinAndShowsMessage1) {
+    auto pc = vehicles::make_simulated_pc(vehicles::make_vehicle("a225"));
+    ProgramRun run;
+    run.use_machine(*pc);
+    if (!run.put_shipped_tools()) GTEST_SKIP() << "no shipped GM_TOOLS in this build";
+    ASSERT_EQ(vehicles::simulated_vehicle_vin("a225"), "1GCGK24F0RZ100001");
+    const auto r = run.run(
+        "key Enter\nkey 2\ntype 1gcgk24f0rz100001\nkey Enter\nkey Enter\n"
+        "key l\nwait 4\ndump\nkey Esc\ndump\nkey t\ndump\nkey Space\nkey e\nkey y\nkey 3\n");
+    EXPECT_EQ(r.exit_code, 0) << r.text();
+    EXPECT_EQ(std::string(run.state().system_id.data()), "GMFP225");
+    EXPECT_EQ(run.state().message_set, 24);
+    ASSERT_GE(r.dumps.size(), 3u);
+    EXPECT_EQ(r.dumps[0][24].substr(16, 21), kLinked) << r.dump_text(0);
+    auto& bus = dynamic_cast<vehicles::Bus8192&>(*pc->vehicle());
+    int polls = 0;
+    for (const auto& l : bus.log()) {
+        if (!l.from_tester) continue;
+        EXPECT_EQ(l.bytes, (Bytes{0xF4, 0x57, 0x01, 0x01, 0xB3}));
+        ++polls;
+    }
+    EXPECT_GE(polls, 2);
+    // The frame: the message number, then message 1's words at their own numbers.
+    const auto& frame = run.state().current_frame;
+    EXPECT_EQ(frame[0], 0x01);
+    EXPECT_EQ(frame[44] << 8 | frame[45], vehicles::kA225PromId);
+    // Battery Voltage, word 2, VOLTS = N/10: the screen shows N tenths.
+    int row = -1;
+    std::size_t col = 0;
+    for (int i = 0; i < 25 && row < 0; ++i)
+        if ((col = r.dumps[1][i].find("Battery Voltage")) != std::string::npos) row = i;
+    ASSERT_GE(row, 0) << r.dump_text(1);
+    ASSERT_GT(frame[2], 100);
+    EXPECT_EQ(shown_number(r.dumps[1], row, static_cast<int>(col) + 28), frame[2])
+        << r.dump_text(1);
+    EXPECT_EQ(r.dumps[2][8].substr(0, 37), "Trouble Codes Not Read By This System")
+        << r.dump_text(2);
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ const FamilyRow kFamilies[] = {
     {18, "a253", 0xE4, 3, "1G6EL1290PU100001"},
     {19, "a210", 0xE4, 3, "1G6VR3390NU100001"},
     {20, "a255", 0xE4, 3, "1G3GR62C0S4100001"},
+    // A PCM whose values are in message 1.
+    {24, "a225", 0xF4, 3, "1GCGK24F0RZ100001"},
 };
 
 TEST(MessageSets, EveryFamilyLinksAndLeavesTheDataAtTheFrameStart) {
@@ -120,6 +122,35 @@ TEST(MessageSets, EveryFamilyLinksAndLeavesTheDataAtTheFrameStart) {
             EXPECT_EQ(b.frame(data.size()), data);
             b.st.previous_frame = b.st.current_frame;
         }
+    }
+}
+
+// The diesel PCM answers each message it is asked for: set 24 asks for message 1,
+// whose frame starts with that number, set 7 on the same line for message 0.
+TEST(MessageSets, Set24AsksForMessage1AndSet7ForMessage0) {
+    struct Row {
+        u8 set;
+        Bytes poll;
+        u8 reply_length;
+        u8 message;
+        std::size_t frame;
+    };
+    const Row rows[] = {
+        {24, {0xF4, 0x57, 0x01, 0x01, 0xB3}, 0x90, 0x01, 58},
+        {7, {0xF4, 0x57, 0x01, 0x00, 0xB4}, 0x6B, 0x00, 21},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("set " + std::to_string(r.set));
+        LineBench b("a225");
+        b.st.message_set = r.set;
+        set_vin(b.st, "1GCGK24F0RZ100001");
+        ASSERT_EQ(poll_frame(b.cx), 0x00);
+        EXPECT_EQ(b.heard(), (std::vector<Bytes>{r.poll}));
+        const Bytes reply = last_from_vehicle(b, 0xF4);
+        ASSERT_EQ(reply.size(), r.frame + 4);
+        EXPECT_EQ(reply[1], r.reply_length);
+        EXPECT_EQ(b.st.current_frame[0], r.message);
+        EXPECT_EQ(b.frame(r.frame), Bytes(reply.begin() + 3, reply.end() - 1));
     }
 }
 

@@ -53,7 +53,7 @@ UNIT = {1: 'RPM', 2: 'MPH', 3: '', 4: 'V', 5: 'mV', 6: '%', 12: 'mV', 35: 'mV', 
         25: 'g/s', 27: 'ms', 28: 'mV', 29: 'V', 32: 'C', 33: 'RPM', 34: 'deg', 37: 'kPa', 43: 'ms',
         45: ':1', 47: 'RPM', 48: 'RPM', 53: 'V', 67: 'V', 80: 'RPM', 81: 'RPM', 82: 'RPM', 83: 'RPM',
         84: 'RPM', 87: '%', 88: 'ms', 89: 'ms', 90: 'deg', 96: 'km/h', 105: 'V', 119: 'V', 122: 'g/s',
-        123: 'g/s', 125: '%', 126: 'mV', 129: 'deg', 130: 'deg', 73: 'deg', 74: 'deg', 116: 'ms',
+        123: 'g/s', 124: 'kPa', 125: '%', 126: 'mV', 129: 'deg', 130: 'deg', 73: 'deg', 74: 'deg', 116: 'ms',
         117: 'ms'}
 for _c in list(TEMP) + list(DUAL): UNIT[_c] = 'C'
 
@@ -79,7 +79,7 @@ def value(code, x):
         53: lambda: 2 * x / 100, 67: lambda: x / 100, 82: lambda: rnd(625 * x, 100),
         87: lambda: x // 2, 90: lambda: (x + (x & 1)) // 2, 96: lambda: x,
         105: lambda: rnd(197 * x, 100) / 100, 119: lambda: rnd(781 * x, 1000) / 10,
-        125: lambda: x, 126: lambda: 5 * x,
+        124: lambda: rnd(100 * x, 200), 125: lambda: x, 126: lambda: 5 * x,
         27: lambda: rnd(153 * x, 1000) / 10, 43: lambda: rnd(153 * x, 1000) / 10,
         47: lambda: x, 48: lambda: x, 80: lambda: _period(x, 983040, 16),
         81: lambda: _period(x, 983040, 16), 83: lambda: _period(x, 1310720, 21),

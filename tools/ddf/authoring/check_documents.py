@@ -15,8 +15,9 @@
   give one, and nine words in ten describe the same quantity (share a word of
   their descriptions); otherwise the system is reported;
 - codes: the number of every trouble-code bit's text against the code number the
-  document gives for that word and bit (frame byte b is word b + 1, or word b where
-  the document's Mode 1 reply carries the message number before data byte 1);
+  document gives for that word and bit, in the data list of the message the set
+  asks for (frame byte b is word b + 1, or word b where the document's Mode 1 reply
+  carries the message number before data byte 1);
 - claims: a system whose head says all fields are shipped has a field for every
   bit and value the document describes.
 
@@ -35,10 +36,12 @@ SETS = {
     15: (None, None, '44', None), 16: ('F4', '56', None, None), 17: ('E4', '57', 'E4', None),
     18: ('F4', '57', 'E4', None), 19: ('F4', '57', 'E4', None), 20: ('F4', '57', 'E4', None),
     21: ('F0', '59', '4F', '7D'), 22: ('F0', '59', '4F', '76'), 23: ('F0', '59', '4F', '98'),
+    24: ('F4', '57', 'F4', None),
 }
 # The Mode 1 message a set asks for where it is not the first the document gives
-# (F4 57 01 01: message 1, the engine values of the ECMs that answer as E4).
-SET_MESSAGE = {18: '01', 19: '01', 20: '01'}
+# (F4 57 01 01: message 1, the engine values of the ECMs that answer as E4 and of
+# the 6.5 L diesel PCM).
+SET_MESSAGE = {18: '01', 19: '01', 20: '01', 24: '01'}
 # The sets of an ECM polled as F4 that answers as E4, by the master its overview
 # names ("a slave with an IPC master"): the set silences that master first.
 E4_SET_OF_MASTER = {'IPC': 18, 'BCM': 19, None: 20}
@@ -230,6 +233,20 @@ def message_span(lines, message):
     return None
 
 
+def list_start(lines, message=None):
+    """The line where the data list of that message begins: the list whose title
+    names the number ("ALDL MODE 1 DATA LIST 1", "MODE 1 MESSAGE 1 DATA LIST"), or
+    the first list."""
+    first = None
+    for i, l in enumerate(lines):
+        if not re.search(r'DATA LIST|WORD\s+(#|BIT|DATA)', l): continue
+        if first is None: first = i
+        if message is None: break
+        m = re.search(r'DATA LIST\s+(?:MESSAGE\s+)?(\d+)\b|MESSAGE\s+(\d+)\s+DATA LIST', l)
+        if m and int(m.group(1) or m.group(2)) == int(message, 16): return i
+    return first or 0
+
+
 def words(lines, start=None, message=None):
     """Word number -> {bit: description} and word number -> description, from the
     data list (the first, the one from line `start`, or that of the given message):
@@ -238,10 +255,13 @@ def words(lines, start=None, message=None):
     word line's name stands is the next word (a number the document left out:
     "         MALFFW4     LOGGED MALF FLAG WORD 4" between words 3 and 5)."""
     stop = len(lines)
-    if start is None:
-        start, stop = (message and message_span(lines, message)) or (0, len(lines))
+    span = start is None and message and message_span(lines, message)
+    if span:
+        start, stop = span
         for i, l in enumerate(lines[start:stop], start):
             if re.search(r'DATA LIST|WORD\s+(#|BIT|DATA)', l): start = i; break
+    elif start is None:
+        start = list_start(lines, message)
     out, names, word, col, name_col = {}, {}, None, None, None
     for l in lines[start:stop]:
         # "[12]  MALF FLAG 1" and "(0)  24  VSS": the word and bit numbers bracketed.

@@ -30,7 +30,7 @@ POLL = {1: 'listens for', 0: 'poll F0 56 01 B9', 7: 'poll F4 57 01 00 B4', 3: 'p
         10: 'poll F4 57 01 00 B4', 12: 'poll F4 57 01 00 B4', 13: 'poll F4 57 01 00 B4',
         11: ANSWER, 21: ANSWER, 22: ANSWER, 23: ANSWER,
         18: 'silence F2 56 08 B0, poll F4 57 01 01 B3', 19: 'silence F1 56 08 B1, poll F4 57 01 01 B3',
-        20: 'silence F4 56 08 AE, poll F4 57 01 01 B3'}
+        20: 'silence F4 56 08 AE, poll F4 57 01 01 B3', 24: 'poll F4 57 01 01 B3'}
 # The sets whose dialogue sends the clear command (mode 10) when asked.
 CLEAR = {4: 'F4 56 0A AC', 6: 'F4 56 0A AC', 8: 'FA 56 0A A6', 14: 'F4 56 0A AC', 17: 'E4 56 0A BC',
          18: 'F4 56 0A AC', 19: 'F4 56 0A AC', 20: 'F4 56 0A AC'}
