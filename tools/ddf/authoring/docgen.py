@@ -158,7 +158,9 @@ def generate(ddf, data, stream):
     rows, _ = index_doc.parse(vingen.INDEX)
     years = sorted({r[1] for r in rows if r[0] == stream}, key='BCDEFGHJKLMNPRST'.index)
     if not years: sys.exit('%s: not in the index' % stream)
-    baud = re.search(r'BAUD RATE\s*:?\s*([^\n]*)', text).group(1)
+    rate = re.search(r'BAUD RATE\s*:?\s*([^\n]*)', text)
+    # No rate heading: the moding section gives it ("... at 160 baud ...").
+    baud = rate.group(1) if rate else re.search(r'\b(160|8192)\s+BAUD\b', text).group(1)
     texts = check_documents.code_texts(os.path.join(data, '..'))
     if '8192' in baud:
         mset = mode1_set(lines)
@@ -173,6 +175,9 @@ def generate(ddf, data, stream):
         # Mode variant 2 where the normal (open) mode sends data, 3 for 10K and shorted only.
         normal = re.search(r'(NORMAL|OPEN)\s*[. ]*\s*(YES|\d+ WORDS)', text)
         mset, link, modes = 0, 1 if pin.group(1) == 'E' else 2, 2 if normal else 3
+        # Modes chosen by a timed ground on pin B (the Cadillac DFI cars): the 32 Hz
+        # pattern of variant 5 holds the line 62.5 ms of every 500, the ECM list's mode.
+        if re.search(r'TIMED \(PULSE WIDTH\s+MODULATED\) GROUND', text) and link == 1: modes = 5
         n = re.search(r'(\d+)\s*WORDS', text)
         want = int(n.group(1)) if n else 20
         words = pick_list(lines, want, prom_first=True)
