@@ -53,13 +53,36 @@ def set1_texts(src):
     return [None] + ''.join(re.findall(r'"((?:[^"\\]|\\.)*)"', text[a:b])).split('$')[:-1]
 
 
+# The documents' short names, in the words of the code texts.
+ABBREVIATIONS = {'MAT': 'MANIFOLD AIR TEMPERATURE', 'TPS': 'THROTTLE POSITION', 'IAC': 'IDLE AIR CONTROL',
+                 'EGR': 'EXHAUST GAS RECIRCULATION', 'O2': 'OXYGEN', 'QDM': 'QUAD DRIVER',
+                 'ADU': 'ANALOG DIGITAL', 'VSS': 'VEHICLE SPEED SENSOR', 'CTS': 'COOLANT SENSOR',
+                 'EST': 'ELECTRONIC SPARK TIMING', 'ESC': 'ELECTRONIC SPARK CONTROL', 'MAF': 'MASS AIR FLOW'}
+
+
+def text_uses(data):
+    """How many shipped systems show each first-set text number."""
+    uses = {}
+    sysdir = os.path.join(data, 'systems')
+    for f in os.listdir(sysdir) if os.path.isdir(sysdir) else []:
+        t = open(os.path.join(sysdir, f)).read()
+        if not re.search(r'^texts 1$', t, re.M): continue
+        for n in set(re.findall(r'^  bit \d text (\d+)', t, re.M)): uses[int(n)] = uses.get(int(n), 0) + 1
+    return uses
+
+
+USES = {}
+
+
 def code_text(texts, number, wording=''):
-    """The first-set text of this code number whose words fit the document's best."""
-    words = set(re.findall(r'[A-Z]{3,}', wording.upper()))
+    """The first-set text of this code number whose words fit the document's best;
+    of texts that fit as well, the one the shipped systems show most."""
+    wording = re.sub(r'\b(%s)\b' % '|'.join(ABBREVIATIONS), lambda m: ABBREVIATIONS[m.group(1)], wording.upper())
+    words = set(re.findall(r'[A-Z]{3,}', wording))
     best = None
     for i, n in enumerate(texts[1]):
         if not i or not n or n.lstrip('0') != str(number).lstrip('0'): continue
-        fit = len(words & set(re.findall(r'[A-Z]{3,}', TEXTS[i].upper())))
+        fit = (len(words & set(re.findall(r'[A-Z]{3,}', TEXTS[i].upper()))), USES.get(i, 0))
         if best is None or fit > best[0]: best = (fit, i)
     return best[1] if best else None
 
@@ -108,13 +131,17 @@ def word_entry(k, desc, lines, texts, names):
     for l in desc[1:]:
         m = re.match(r'(\d)\s+(.*)', l)
         if m: bits[int(m.group(1))] = m.group(2)
+    # A status word's "1 = MALF 24 INDICATED" is a flag beside the code words, not a code.
+    code_bit = lambda b: bool(re.search(r'CODE\s*\d|C\d{2}\b|MALF\s*\d', b.upper())) and \
+        not re.match(r'\s*1\s*=', b)
     if bits and re.search(r'MALF|CODE', head + ' ' + ' '.join(bits.values()).upper()) and \
-            sum(bool(re.search(r'CODE\s*\d|C\d{2}\b|MALF\s*\d', b.upper())) for b in bits.values()) >= 2:
+            sum(code_bit(b) for b in bits.values()) >= 2:
         codes = []
         for bit in range(8):
             d = bits.get(bit, '')
             m = re.search(r'CODE\s*(\d+)|\bC(\d{2,3})\b|MALF\s*(\d+)', d.upper())
-            if not m or check_documents.UNUSED.search(d):
+            # A code in parentheses is not used by this ECM.
+            if not m or check_documents.UNUSED.search(d) or d.lstrip().startswith('('):
                 codes.append(None); continue
             codes.append(code_text(texts, next(g for g in m.groups() if g), d))
         return sysgen.C(codes), None
@@ -162,6 +189,7 @@ def generate(ddf, data, stream):
     # No rate heading: the moding section gives it ("... at 160 baud ...").
     baud = rate.group(1) if rate else re.search(r'\b(160|8192)\s+BAUD\b', text).group(1)
     texts = check_documents.code_texts(os.path.join(data, '..'))
+    USES.update(text_uses(data))
     if '8192' in baud:
         mset = mode1_set(lines)
         if mset is None: sys.exit('%s: no message set for its Mode 1 request' % stream)
