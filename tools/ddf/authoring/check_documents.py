@@ -96,13 +96,15 @@ def mode1(lines):
     return None
 
 
-def words(lines):
+LIST_HEADING = re.compile(r'DATA LIST|WORD\s+(#|BIT|DATA)')
+
+
+def words(lines, start=None):
     """Word number -> {bit: description} and word number -> description, from the
-    data list: a word line starts with its number, its bit lines with the bit number
-    further to the right."""
-    start = 0
-    for i, l in enumerate(lines):
-        if re.search(r'DATA LIST|WORD\s+(#|BIT|DATA)', l): start = i; break
+    data list (the first, or the one whose heading is at line start): a word line
+    starts with its number, its bit lines with the bit number further to the right."""
+    if start is None:
+        start = next((i for i, l in enumerate(lines) if LIST_HEADING.search(l)), 0)
     out, names, word, col = {}, {}, None, None
     for l in lines[start:]:
         m = re.match(r'(\s*)(\d{1,3})\b\s*(.*)', l)
@@ -136,13 +138,23 @@ def check_messages(s, lines, problems):
 
 
 def doc_code_matches(d, number):
-    found = re.findall(r'CODE\s*(?:=|#|NO\.?)?\s*(P?\d+)|\bC(\d{2,3})\b|\b(P\d{4})\b', d)
-    nums = [a or b or c for a, b, c in found]
+    # "CODE 24", "C24", "P0300"; the Cadillac ECM's "CODE E12" and "E012C" (once
+    # typed "EO27C").
+    found = re.findall(r'CODE\s*(?:=|#|NO\.?)?\s*E?(P?\d+)|\bC(\d{2,3})\b|\b(P\d{4})\b|\bE([0O]\d{2})[CH]\b', d)
+    nums = [a or b or c or e.replace('O', '0') for a, b, c, e in found]
     return any(n.lstrip('P').lstrip('0') == number.lstrip('P').lstrip('0') for n in nums)
 
 
 def check_codes(s, lines, texts, problems):
-    bits, _ = words(lines)
+    # A document that lists the body computer's data first (the Cadillac C cars) is
+    # judged by the list after it, the ECM's.
+    start = None
+    if any(re.search(r'\bBCM DATA LIST', l) for l in lines):
+        start = next((i for i, l in enumerate(lines) if re.search(r'\bECM\b.*DATA LIST', l)), None)
+    codes_against(s, words(lines, start)[0], texts, problems)
+
+
+def codes_against(s, bits, texts, problems):
     for b, e in sorted(s['bytes'].items()):
         if e['kind'] not in ('current', 'history'): continue
         doc = bits.get(b + 1, {})

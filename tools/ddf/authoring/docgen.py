@@ -132,19 +132,22 @@ def word_entry(k, desc, lines, texts, names):
         m = re.match(r'(\d)\s+(.*)', l)
         if m: bits[int(m.group(1))] = m.group(2)
     # A status word's "1 = MALF 24 INDICATED" is a flag beside the code words, not a code.
-    code_bit = lambda b: bool(re.search(r'CODE\s*\d|C\d{2}\b|MALF\s*\d', b.upper())) and \
+    code_bit = lambda b: bool(re.search(r'CODE\s*E?\d|C\d{2}\b|MALF\s*\d|\bE\d{3}[CH]\b', b.upper())) and \
         not re.match(r'\s*1\s*=', b)
     if bits and re.search(r'MALF|CODE', head + ' ' + ' '.join(bits.values()).upper()) and \
             sum(code_bit(b) for b in bits.values()) >= 2:
-        codes = []
+        codes, history = [], []
         for bit in range(8):
             d = bits.get(bit, '')
-            m = re.search(r'CODE\s*(\d+)|\bC(\d{2,3})\b|MALF\s*(\d+)', d.upper())
+            # The Cadillac ECM codes: "MALF CODE E12 CURRENT ...", "E012C" (current)
+            # and "E052H" (history).
+            m = re.search(r'CODE\s*E?(\d+)|\bC(\d{2,3})\b|MALF\s*(\d+)|\bE0?(\d{2})[CH]\b', d.upper())
+            if m: history.append(bool(re.search(r'\bHISTORY\b|\bE\d{3}H\b', d.upper())))
             # A code in parentheses is not used by this ECM.
             if not m or check_documents.UNUSED.search(d) or d.lstrip().startswith('('):
                 codes.append(None); continue
             codes.append(code_text(texts, next(g for g in m.groups() if g), d))
-        return sysgen.C(codes), None
+        return sysgen.C(codes, history=bool(history) and all(history)), None
     if bits:
         shown = {}
         for bit, d in sorted(bits.items()):

@@ -49,7 +49,7 @@ def value_bytes(text):
 # Words of the fields already shipped, to see that the data list read is the
 # one the system describes (a document may hold several lists).
 CHECK = {35: r'RPM|SPEED|REF', 24: r'COOL', 72: r'MPH|SPEED|KPH', 18: r'BAT|VOLT|IGN',
-         67: r'THROT|TPS', 89: r'THROT|TPS', 58: r'O2|OXY', 51: r'MAP|MANIFOLD|PRESS', 16: r'BARO',
+         67: r'THROT|TPS', 89: r'THROT|TPS', 58: r'O ?2|OXY', 51: r'MAP|MANIFOLD|PRESS', 16: r'BARO',
          44: r'IAC|IDLE', 48: r'INT|CORR', 20: r'BLM|BLOCK'}
 
 

@@ -77,7 +77,7 @@ def describe(text, lines):
         elif best is None:
             why = 'no catalogue code in %s' % UNIT_TEXT.get(unit, unit)
         elif not doc_values.within(unit, best[1], pair):
-            why = 'the nearest code, %s, is off by %s' % (best[0][0] if pair else best[0], fmt(best[1], unit)[9:])
+            why = 'the nearest code, %s, is off by %s' % (best[0][0] if pair else best[0], fmt(best[1], unit)[8:])
         elif not name:
             why = 'no field name for it'
         else:
