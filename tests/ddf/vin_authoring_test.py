@@ -66,6 +66,18 @@ class IndexForms(unittest.TestCase):
                 self.assertEqual([r[:4] for r in rows], want)
                 self.assertEqual(unread, [])
 
+    def test_the_maker_hint(self):
+        # (line, maker character): a make named, or the air metering of a line without one.
+        cases = [('2.8L PFI (LB6) (VIN=W) 87 "A" CARS', '5'),
+                 ('2.8L PFI MAF(LB6)  (VIN=W)   87  "A" CARS CALIFORNIA EMISSIONS', 'N'),
+                 ('2.8l PFI SD(LB6)   (VIN=W)   87/88 "A" CARS', 'O'),
+                 ('4.5L DFI  (LR6)   (VIN=5)   88,89 CADILLAC \'E/K\' CAR ONLY', '6'),
+                 ('5.0L TBI   (L03)   (VIN=H)   87,88    TRUCKS', '8')]
+        for line, maker in cases:
+            with self.subTest(line):
+                rows, _ = parse_index('  DATA STREAM A38\n   ' + line + '\n')
+                self.assertEqual(rows[0][4], maker)
+
     def test_a_line_without_a_displacement_is_reported_not_guessed(self):
         rows, unread = parse_index('  DATA STREAM A151\n           1991 GM35 (ALLANTE)     VIN = V\n')
         self.assertEqual(rows, [])
