@@ -114,6 +114,51 @@ TEST_F(ShippedDecode, StreamA1At160Baud) {
               " 4660");  // 12h*256 + 34h
 }
 
+// Stream A52 (160 baud, the 1988 Cadillac C car): the ECM long list, its
+// E-codes current in words 3-7 and history in words 8-9.
+TEST_F(ShippedDecode, StreamA52At160Baud) {
+    load("GM8P052");
+    st.metric_units = 1;
+    frame({{0, 0x12},
+           {1, 0x34},
+           {2, 0x80},  // word 3 bit 7: E12
+           {7, 0x80},  // word 8 bit 7: E52, history
+           {9, 100},
+           {16, 160},
+           {19, 141},
+           {23, 32},
+           {24, 40},
+           {27, 0x64},  // word 28: bits 6 (closed loop), 5 (P/N), 2 (brake)
+           {28, 0x42},  // word 29: bits 6 (VCC), 1 (rich)
+           {30, 55}});  // word 31: cruise set speed
+    const Expect cases[] = {
+        {24, "80"},     // word 17, DEGREES C = (N*.75) - 40 = 160*.75 - 40
+        {52, "35"},     // word 10, (100*.75) - 40
+        {18, "14.1"},   // word 20, V = N*.1
+        {35, "800"},    // word 24, RPM = N*25
+        {72, "64.4"},   // word 25, MPH = counts: 40 MPH, shown in KPH
+        {135, "88.6"},  // word 31, MPH = counts: 55 MPH (<161 * 55 / 10> tenths KPH)
+        {23, "Yes"},    // 1 = closed loop
+        {59, "Yes"},    // 1 = P/N
+        {112, "On"},    // 1 = closed (applied)
+        {68, "On"},     // 1 = VCC energized
+        {76, "Rich"},   // 1 = rich
+    };
+    for (const auto& c : cases) EXPECT_EQ(shown(c.name), c.text) << "field " << int(c.name);
+    EXPECT_EQ(std::string(code_text_of_set(1, code_number(2, 7))),
+              "(12) NO DISTRIBUTOR REFERENCE PULSES");
+    EXPECT_EQ(st.frame_layout[2].kind, kKindCurrentCodes);
+    EXPECT_EQ(std::string(code_text_of_set(1, code_number(7, 7))), "(52) ECM MEMORY RESET");
+    EXPECT_EQ(st.frame_layout[7].kind, kKindHistoryCodes);
+    EXPECT_EQ(std::string(code_text_of_set(1, code_number(8, 7))),
+              "(60) CRUISE FAULT - NOT IN DRIVE");  // word 9 bit 7: E60
+    st.io_block.fill(0);
+    st.report_pos = 0;
+    format_field_by_slot(cx, kSlotPromId);
+    EXPECT_EQ(std::string(st.io_block.begin(), st.io_block.begin() + st.report_pos),
+              " 4660");  // 12h*256 + 34h
+}
+
 // Stream A140 (8192 baud), 3.1 L: values after the 3-byte header, metric units.
 TEST_F(ShippedDecode, StreamA140At8192Baud) {
     load("GMBPFIF");

@@ -499,6 +499,37 @@ std::map<PairKey, std::string> coverage_unresolved() {
     return out;
 }
 
+// The readable engine streams of resolved pairs that ship no system of their
+// own: per stream and pair, the stream whose system serves it ("" where the
+// coverage list names it as passed over, served by none).
+std::map<std::pair<std::string, PairKey>, std::string> coverage_unshipped() {
+    std::map<std::pair<std::string, PairKey>, std::string> out;
+    std::istringstream cov(read_text(kSource / "data" / "vin" / "coverage.txt"));
+    enum { kOther, kPassedOver, kServed } section = kOther;
+    for (std::string l; std::getline(cov, l);) {
+        if (l.rfind("Readable engine streams not shipped", 0) == 0) section = kPassedOver;
+        if (l.rfind("Readable engine streams that send the list", 0) == 0) section = kServed;
+        if (l.rfind("Choice lists", 0) == 0) section = kOther;
+        if (section == kOther || l.size() < 8 || l.rfind("  A", 0) != 0) continue;
+        const std::string stream = l.substr(2, 4);
+        std::string server, pairs = l.substr(8);
+        if (section == kServed) {
+            // "  A0nn  by A0mm in G 3, G 7 (why)"
+            if (l.compare(8, 3, "by ") != 0 || l.size() < 20) continue;
+            server = l.substr(11, 4);
+            const std::size_t in = l.find(" in ", 15), why = l.find(" (", 15);
+            if (in == std::string::npos || why == std::string::npos) continue;
+            pairs = l.substr(in + 4, why - in - 4);
+        }
+        std::istringstream list(pairs);
+        for (std::string p; std::getline(list, p, ',');) {
+            while (!p.empty() && p[0] == ' ') p.erase(0, 1);
+            if (p.size() == 3 && p[1] == ' ') out[{stream, {p[0], p[2]}}] = server;
+        }
+    }
+    return out;
+}
+
 // Streams with a system referenced by VIN, per model year; and those with any
 // system, also one that a table reaches instead of a reference record.
 struct ShippedStreams {
@@ -620,6 +651,7 @@ TEST(ShippedDocuments, EveryEngineWithAReadableEngineStreamReachesASystemOfIt) {
     ASSERT_GT(why.size(), 150u);
     const auto unresolved = coverage_unresolved();
     const ShippedStreams shipped = shipped_streams();
+    const auto unshipped = coverage_unshipped();
     const auto reason = [&why](const std::string& s) {
         const auto it = why.find(s);
         return it == why.end() ? std::string("(not judged)") : it->second;
@@ -656,6 +688,23 @@ TEST(ShippedDocuments, EveryEngineWithAReadableEngineStreamReachesASystemOfIt) {
                     reached = reached || (o.displacement == disp && streams.count(o.stream) &&
                                           reason(o.stream) == "readable");
                 EXPECT_TRUE(reached) << disp << " L is offered through none of its engine streams";
+            }
+            // A readable engine stream without a system of its own for the year is
+            // served by the stream whose list it sends, that stream's system being
+            // offered here, or the coverage list names it as passed over.
+            for (const auto& s : p.streams) {
+                if (reason(s) != "readable" || shipped.reached.count({s, year})) continue;
+                const auto it = unshipped.find({s, key});
+                ASSERT_NE(it, unshipped.end()) << s
+                                               << " ships no system for the year, yet the "
+                                                  "coverage list neither serves nor names it";
+                if (it->second.empty()) continue;
+                const std::string& server = it->second;
+                EXPECT_TRUE(shipped.referenced.count({server, year}))
+                    << s << " is served by " << server << ", which does not ship for the year";
+                bool offered = false;
+                for (const auto& o : list) offered = offered || o.stream == server;
+                EXPECT_TRUE(offered) << s << " is served by " << server << ", which is not offered";
             }
             continue;
         }

@@ -138,6 +138,27 @@ TEST(ShippedValuesTool, NewValuesAtBothLineSpeedsWithinTheirStatedError) {
         // A263, 8192 baud: word 4, the document's air temperature table gives
         // 17.8 C at 100 counts; table O has the point 100:18.
         {"GMFSFIX", 67, {{3, 100, false, "Intake Air Temperature", "18 C", 17.8, 1.2}}},
+        // A3, 160 baud: word 21, EU = N*(90/255): 100 gives 35.29; code 34 shows 35.3.
+        {"GM6S003", 25, {{20, 100, false, "Spark Advance", "35.3 DEG", 35.294, 0.065}}},
+        // A30, 160 baud: word 5, the document's table 1 has the point 165:35, as table B.
+        {"GM6T030", 20, {{4, 165, false, "Coolant Temperature", "35 C", 35, 0}}},
+        // A52, 160 baud (the 1988 Cadillac C car): word 17, DEGREES C = (N*.75) - 40:
+        // 160 gives 80 C. Word 19, mV = N*4.448: 100 gives 444.8; code 28 shows 442
+        // (the head states at most 5.9 mV). Word 15, % = N*.39: 128 gives 49.92;
+        // code 6 shows <12800 / 256> = 50.
+        {"GM8P052",
+         33,
+         {{16, 160, false, "Coolant Temperature", "80 C", 80, 1.25},
+          {18, 100, false, "Oxygen Sensor Voltage", "442 mV", 444.8, 5.9},
+          {14, 128, false, "EGR Duty Cycle", "50 %", 49.92, 0.64}}},
+        // A32, 8192 baud: word 15, VOLTS = N/226: 100 gives 442.48 mV, code 28's own
+        // scale; the shown value drops the fraction.
+        {"GM7P032", 63, {{14, 100, false, "Oxygen Sensor Voltage", "442 mV", 442.478, 1}}},
+        // A44, 8192 baud: words 39-40, DEGREES = value * 90/256, two's complement:
+        // FFF0h = -16 gives -5.625; code 73 shows floor(352 * 16 / 100) = 56 tenths.
+        {"GM8P044",
+         64,
+         {{38, 0xFFF0, true, "Spark Adv Relative to TDC", "-5.6 DEG", -5.625, 0.109}}},
     };
     const int checked = check_frames(frames);
     EXPECT_GE(checked, 8);

@@ -2,6 +2,8 @@
 """The authoring tools behind the VIN reference files: the index reader
 (index_doc.py) against the forms the stream index uses, and vingen.py's
 judgement of a document and its copies of a system to other model years."""
+import contextlib
+import io
 import os
 import sys
 import tempfile
@@ -63,6 +65,18 @@ class IndexForms(unittest.TestCase):
                 rows, unread = parse_index(text)
                 self.assertEqual([r[:4] for r in rows], want)
                 self.assertEqual(unread, [])
+
+    def test_the_maker_hint(self):
+        # (line, maker character): a make named, or the air metering of a line without one.
+        cases = [('2.8L PFI (LB6) (VIN=W) 87 "A" CARS', '5'),
+                 ('2.8L PFI MAF(LB6)  (VIN=W)   87  "A" CARS CALIFORNIA EMISSIONS', 'N'),
+                 ('2.8l PFI SD(LB6)   (VIN=W)   87/88 "A" CARS', 'O'),
+                 ('4.5L DFI  (LR6)   (VIN=5)   88,89 CADILLAC \'E/K\' CAR ONLY', '6'),
+                 ('5.0L TBI   (L03)   (VIN=H)   87,88    TRUCKS', '8')]
+        for line, maker in cases:
+            with self.subTest(line):
+                rows, _ = parse_index('  DATA STREAM A38\n   ' + line + '\n')
+                self.assertEqual(rows[0][4], maker)
 
     def test_a_line_without_a_displacement_is_reported_not_guessed(self):
         rows, unread = parse_index('  DATA STREAM A151\n           1991 GM35 (ALLANTE)     VIN = V\n')
@@ -212,6 +226,60 @@ class YearCopies(unittest.TestCase):
         self.write('GM4P045', edited)
         self.assertEqual(self.run_copies('DE'), [])
         self.assertEqual(self.read('GM4P045'), edited)
+
+
+class SameList(unittest.TestCase):
+    """A stream whose ECM sends another stream's list is served by that stream's
+    system where it is offered, and named as passed over where it is not."""
+    INDEX = ('  DATA STREAM A900\n   2.8L PFI (LB6) (VIN=W) 88, 89\n'
+             '  DATA STREAM A901\n   2.8L PFI (LB6) (VIN=W) 88\n'
+             '  DATA STREAM A902\n   2.8L PFI (LB6) (VIN=W) 89\n')
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.data = self.tmp.name
+        os.mkdir(os.path.join(self.data, 'systems'))
+        for ident, stream in (('GM8P901', 'A901'), ('GM9P902', 'A902')):
+            vingen.write_file(os.path.join(self.data, 'systems', ident + '.sys'),
+                              '# DATA STREAM %s, 8192 baud.\nsystem %s\nframe 20\n' % (stream, ident))
+        index = os.path.join(self.data, 'INDEX.DOC')
+        vingen.write_file(index, self.INDEX)
+        self.saved = vingen.INDEX, vingen.readability, dict(vingen.SAME_LIST)
+        vingen.INDEX = index
+        vingen.readability = lambda stream, text=None: None
+
+    def tearDown(self):
+        vingen.INDEX, vingen.readability = self.saved[:2]
+        vingen.SAME_LIST.clear()
+        vingen.SAME_LIST.update(self.saved[2])
+        self.tmp.cleanup()
+
+    def coverage(self):
+        with contextlib.redirect_stdout(io.StringIO()):
+            vingen.write([], self.data)
+        text = vingen.read_file(os.path.join(self.data, 'vin', 'coverage.txt'))
+        passed = text.split('Readable engine streams not shipped')[1].split('Readable engine streams that send')[0]
+        served = text.split('Readable engine streams that send')[1].split('Choice lists')[0]
+        return passed, served
+
+    def test_served_where_its_stream_is_offered_passed_over_elsewhere(self):
+        vingen.SAME_LIST['A900'] = ('A901', 'the same list')
+        passed, served = self.coverage()
+        self.assertIn('  A900  by A901 in J W (the same list)\n', served)
+        # In 1989 only A902 is offered: A900 is passed over there.
+        self.assertIn('  A900  K W\n', passed)
+
+    def test_without_an_entry_it_is_passed_over(self):
+        passed, served = self.coverage()
+        self.assertIn('  A900  J W, K W\n', passed)
+        self.assertNotIn('A900', served)
+
+    def test_the_entries_are_sorted_one_a_line(self):
+        src = vingen.read_file(vingen.__file__)
+        block = src.split('SAME_LIST = {', 1)[1].split('\n}', 1)[0]
+        keys = [l.strip()[1:5] for l in block.split('\n') if l.strip()]
+        self.assertEqual(keys, sorted(keys))
+        self.assertEqual(len(keys), len(vingen.SAME_LIST))
 
 
 if __name__ == '__main__':

@@ -191,3 +191,66 @@ TEST(LinkPages, LinkType2ReadsTheInvertedBusyLine) {
 
 }  // namespace
 }  // namespace korvex::test
+
+namespace korvex::test {
+namespace {
+
+// A 1988 C-car ECM (DATA STREAM A52): it sends its 33-word long list only while
+// pin B is grounded 25 to 62.5 ms of every 500 ms, and keeps the line idle in
+// the other modes.
+void encode_a052(const vehicles::EngineSnapshot& e, const vehicles::TroubleCodes&,
+                 vehicles::EcmMode, std::uint8_t* f) {
+    using vehicles::raw::u8;
+    for (int i = 0; i < 33; ++i) f[i] = 0;
+    f[0] = 0x2B;  // PROM identification
+    f[1] = 0x52;
+    f[16] = u8((e.coolant_c + 40.0) / 0.75);  // word 17, DEGREES C = (N*.75) - 40
+    f[19] = u8(e.battery_v / 0.1);            // word 20, V = N*.1
+    f[23] = u8(e.rpm / 25.0);                 // word 24, RPM = N*25
+    f[24] = u8(e.mph);                        // word 25, MPH = counts
+    f[27] = static_cast<std::uint8_t>((e.closed_loop ? 0x40 : 0) | (e.park_neutral ? 0x20 : 0));
+}
+const vehicles::Stream160Profile kA052Stream{
+    "a052", 33, {vehicles::EcmMode::kAldlPattern}, encode_a052};
+
+TEST(ModeProgram, TheCCarEcmListComesWithVariant5sAldlPattern) {
+    LinkBench b(kA052Stream);
+    REQUIRE_TOOLS(b);
+    auto& s = b.ecm()->engine().scenario();
+    s.mph = 37;
+    s.battery_v = 13.7;
+    b.pc->set_trace(true);
+    // A 1988 C car, engine 5: the first (or only) system offered is the C car's.
+    const auto r = b.run.run(
+        "key Enter\nkey 2\ntype 1g6cd5155j4200001\nkey Enter\nkey Enter\n"
+        "key l\nwait 6\ndump\nkey Esc\n" +
+        std::string(kLeave));
+    EXPECT_EQ(r.exit_code, 0) << r.text();
+    EXPECT_EQ(std::string(b.run.state().system_id.data()), "GM8P052");
+    ASSERT_GE(r.dumps.size(), 1u);
+    const auto& linked = r.dumps[0];
+    EXPECT_EQ(linked[24].substr(0, 37), "PROGRAM STATUS: Linked to vehicle    ") << r.dump_text(0);
+    // The mode line: two high ticks in every sixteen at 32 Hz (62.5 ms of 500 ms).
+    std::vector<sim::PortWrite> ticks;
+    for (const auto& w : writes_to(*b.pc, kData))
+        if (w.value == 0xC0 || w.value == 0xC4) ticks.push_back(w);
+    ASSERT_GE(ticks.size(), 32u);
+    for (std::size_t start = 0; start + 16 <= ticks.size(); start += 16) {
+        int high = 0;
+        for (std::size_t i = start; i < start + 16; ++i) high += ticks[i].value == 0xC4;
+        EXPECT_EQ(high, 2) << "ticks " << start;
+    }
+    // The frame on the screen is one the ECM sent in that mode, shown by the
+    // document's conversions.
+    const auto& st = b.run.state();
+    const vehicles::Stream160Ecm::SentFrame* shown = nullptr;
+    for (const auto& f : b.ecm()->sent())
+        if (std::equal(f.bytes.begin(), f.bytes.end(), st.current_frame.begin())) shown = &f;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->mode, vehicles::EcmMode::kAldlPattern);
+    EXPECT_EQ(std::stol(linked[6].substr(30, 5)), 25L * shown->bytes[23]) << r.dump_text(0);
+    EXPECT_EQ(st.current_frame[24], 37);
+}
+
+}  // namespace
+}  // namespace korvex::test

@@ -377,7 +377,8 @@ def check_messages(s, lines, problems, requests=None, docs=None):
 
 def doc_code_matches(d, number):
     # "E012C", "E12": the ECM's code 12, current (C) or history (H), as the Cadillac lists write it.
-    found = re.findall(r'CODE\s*(?:=|#|NO\.?)?\s*(P?\d+)|\bC(\d{2,3})\b|\b(P\d{4})\b|\bE[0O]?(\d{2,3})[CH]?\b', d)
+    # "CODE E12" too, and "EO27C" (a typed O).
+    found = re.findall(r'CODE\s*(?:=|#|NO\.?)?\s*E?(P?\d+)|\bC(\d{2,3})\b|\b(P\d{4})\b|\bE[0O]?(\d{2,3})[CH]?\b', d)
     nums = [a or b or c or e for a, b, c, e in found]
     # A bit line that begins with its code number ("24  VSS").
     lead = re.match(r'\s*(\d{2,3})\s', d)

@@ -122,6 +122,8 @@ def _expr(rhs, pair):
     e = e.replace('VALUE', 'W' if pair else 'N')
     e = re.sub(r'^([^=]*?)(,|>|;|\((?=[A-Z]{2,})).*$', r'\1', e)
     if e.count('(') < e.count(')') and e.endswith(')'): e = e[:-1]
+    # "MPH = (N14)": the word itself, named by its number.
+    if not pair and re.fullmatch(r'\(?N\d{1,2}\)?', e): e = 'N'
     if not re.fullmatch(r'[0-9.NW*/+\-()]+', e) or ('N' not in e and 'W' not in e): return None
     if pair and 'N' in e and 'W' not in e: e = e.replace('N', 'W')
     if not pair and 'W' in e: return None

@@ -298,7 +298,9 @@ def generate_form(ddf, data, stream, lines, form, both):
     rows, _ = index_doc.parse(vingen.INDEX)
     years = sorted({r[1] for r in rows if r[0] == stream}, key='BCDEFGHJKLMNPRST'.index)
     if not years: sys.exit('%s: not in the index' % stream)
-    baud = re.search(r'BAUD RATE\s*:?\s*([^\n]*)', text).group(1)
+    rate = re.search(r'BAUD RATE\s*:?\s*([^\n]*)', text)
+    # No rate heading: the moding section gives it ("... at 160 baud ...").
+    baud = rate.group(1) if rate else re.search(r'\b(160|8192)\s+BAUD\b', text).group(1)
     texts = check_documents.code_texts(os.path.join(data, '..'))
     if form:
         kind, mset, m = form

@@ -50,6 +50,10 @@ def parse(path):
         up = line.upper()
         maker = ('6' if 'CADILLAC' in up or 'DFI' in up else '4' if 'BUICK' in up else '2' if 'PONTIAC' in up
                  else '3' if 'OLDS' in up else '8' if 'TRUCK' in up else '1' if 'CHEV' in up else '5')
+        # Where the line names no make but the way the engine measures its air, the
+        # make table's own texts for it, so that a choice list tells them apart.
+        if maker == '5' and re.search(r'\bMAF\b', up): maker = 'N'      # "CHEVY MAF SYSTEM"
+        elif maker == '5' and re.search(r'\bSD\b', up): maker = 'O'     # "CHEVY SPEED DENSITY"
         disp = FIXES.get((stream, disp), disp)
         for y in years:
             rows.append((stream, YEAR_CHARS[y], engine, disp, maker, line.strip()))

@@ -40,7 +40,8 @@ out = [MARK, '', '## Streams shipped', '',
 out += ['', '## VIN coverage', '', 'From the stream index (INDEX.DOC); %d reference records in GMVN1.REF and GMVN2.REF.' % refs, '', '```'] + cov[:4] + ['```', '',
         'The pairs that resolve to no system are listed in vin/coverage.txt with the reason per',
         'stream; so are the readable engine streams not shipped whose pairs resolve through another',
-        'stream of the same engine.']
+        'stream of the same engine, and those whose ECM sends the list of another stream, served',
+        'by its system.']
 values = subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'valuegen.py'), data],
                         capture_output=True, text=True, check=True).stdout
 first = subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'presence.py'), data],

@@ -72,8 +72,18 @@ MODULE_HEADINGS = {
 # Engine streams of a readable rate that the program still cannot read, and why.
 # A stream enters here only with its reason, once a look at its document shows it.
 UNREADABLE = {
+    'A004': 'its document gives no dialogue: no Mode 1 request, reply or device code '
+            'for its 31-word list (a 1986 GM30 ECM beside a body computer)',
     'A309': 'its document holds no data (a note that the data of the 1995 OBD-II truck '
             'were not released)',
+}
+
+
+# Engine streams whose ECM sends the list of another stream (the same words at
+# the same places, the same conversions and code words; only the usage or a text
+# differs): no copy ships, the other stream's system serves its pairs where it
+# ships for that year. One entry a line, sorted: 'A0nn': ('A0mm', 'why, short').
+SAME_LIST = {
 }
 
 
@@ -249,6 +259,7 @@ def write(systems, data):
     resolved = partial = 0
     missing = []
     passed_over = {}   # readable engine stream not shipped -> the resolved pairs it belongs to
+    served = {}        # stream of SAME_LIST -> the pairs its serving stream's system serves
     for (year, engine) in keys:
         cands = candidates[(year, engine)]
         streams = sorted(set(p[0] for p in pairs[(year, engine)]))
@@ -269,8 +280,15 @@ def write(systems, data):
             missing.append((year, engine, why)); continue
         if len(shipped) == len(engine_streams): resolved += 1
         else: partial += 1
+        offered_streams = {c[3] for c in cands}
         for st in engine_streams:
-            if st not in shipped: passed_over.setdefault(st, []).append('%s %s' % (year, engine))
+            if st in shipped: continue
+            server = SAME_LIST.get(st, (None,))[0]
+            # Served only where the system of the stream whose list it sends is offered.
+            if server in offered_streams and (server, year) in shipped_pairs:
+                served.setdefault(st, []).append('%s %s' % (year, engine))
+            else:
+                passed_over.setdefault(st, []).append('%s %s' % (year, engine))
         which = 2 if year >= 'R' else 1
         if len(cands) == 1:
             refs[which].append('single %s %s %s %02d' % (year, engine, cands[0][0], cands[0][1]))
@@ -298,6 +316,10 @@ def write(systems, data):
         f.write('\nReadable engine streams not shipped, in pairs that resolve through another\n'
                 'stream of the same engine:\n')
         for st in sorted(passed_over): f.write('  %s  %s\n' % (st, ', '.join(passed_over[st])))
+        f.write('\nReadable engine streams that send the list of another stream, served by\n'
+                'its system (stream, serving stream, pairs, why):\n')
+        for st in sorted(served):
+            f.write('  %s  by %s in %s (%s)\n' % (st, SAME_LIST[st][0], ', '.join(served[st]), SAME_LIST[st][1]))
         f.write('\nChoice lists cut to four systems (the systems left out):\n')
         for (y, e), cs in sorted(dropped.items(), key=lambda kv: (order.index(kv[0][0]), kv[0][1])):
             f.write('  %s %s  %s\n' % (y, e, ' '.join('GM%s%s (%s)' % (YEAR_CODE[y], c[0], c[3]) for c in cs)))
