@@ -58,6 +58,8 @@ MODULE_HEADINGS = {
     'HVAC': 'climate control module stream',
     'DIC': 'driver information module stream',
     'ABS/ASR': 'brake and traction module stream',
+    'RWAL': 'brake and traction module stream',
+    'ANTI-LOCK': 'brake and traction module stream',
 }
 
 # Engine streams of a readable rate that the program still cannot read, and why.
@@ -77,8 +79,13 @@ def document_text(stream):
 
 def module_kind(text):
     """The kind of module stream a document's usage heading names, or None for an
-    engine stream ("ENGINE USAGE:", "PCME USAGE:", a heading without a module)."""
+    engine stream ("ENGINE USAGE:", "PCME USAGE:", a heading without a module).
+    Some module documents head their usage with the module alone ("HVAC:",
+    "RWAL:", "FOUR WHEEL ANTI-LOCK BRAKES"): the first line under the title."""
     m = re.search(r'^[ \t*]*([A-Z/]+(?:[ \t]+[A-Z/]+)*)[ \t]+USAGES?[ \t]*:', text[:4000], re.M)
+    if not m:
+        m = re.search(r'SPECIFICATIONS? FOR DATA STREAM INFORMATION\s*\n[ \t]*-+\s*\n\s*([A-Z/ \t-]+?):?[ \t\r]*\n',
+                      text[:4000])
     if not m: return None
     return next((MODULE_HEADINGS[w] for w in m.group(1).split() if w in MODULE_HEADINGS), None)
 
