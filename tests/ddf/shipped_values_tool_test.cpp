@@ -159,6 +159,42 @@ TEST(ShippedValuesTool, NewValuesAtBothLineSpeedsWithinTheirStatedError) {
         {"GM8P044",
          64,
          {{38, 0xFFF0, true, "Spark Adv Relative to TDC", "-5.6 DEG", -5.625, 0.109}}},
+        // A135, 8192 baud, the list the ECM sends unasked: word 6, DEGREES C = N*.75 - 40:
+        // 160 gives 80 C (point 160:80); word 30, the same for the air: 100 gives 35 C.
+        // Word 15, MILLIVOLTS = N*4.42: 100 gives 442; code 28 shows <1000000 / 2260> =
+        // 442. Word 33, DEGREES = N*90/256: 100 gives 35.16, code 34 shows 35.3. Words
+        // 36-37, mSEC = N/65.536: 1000 gives 15.26 ms; code 27 shows 153 tenths.
+        {"GMAT135",
+         63,
+         {{5, 160, false, "Coolant Temperature", "80 C", 80, 1.25},
+          {29, 100, false, "Manifold Air Temperature", "35 C", 35, 1.25},
+          {14, 100, false, "Oxygen Sensor Voltage", "442 mV", 442, 1.62},
+          {32, 100, false, "Spark Advance", "35.3 DEG", 35.156, 0.409},
+          {35, 1000, true, "Injector Pulse Width", "15.3 mS", 15.259, 0.318}}},
+        // A88, 8192 baud: word 8, N = (DEG C + 40)*256/192: 120 gives 50 C (point
+        // 120:50). Word 20, MILLIVOLTS = N*4.44: 200 gives 888; code 28 shows
+        // <2000000 / 2260> = 885. Word 46, the knock retard, DEGREES = N*90/256: 40
+        // gives 14.06; code 34 shows <353 * 40 / 100> = 141 tenths. Word 57, the
+        // corrosivity sensor, VOLTS = N *.0196: 200 gives 3.92; code 29 shows 392 hundredths.
+        {"GM7P088",
+         63,
+         {{7, 120, false, "Coolant Temperature", "50 C", 50, 1.25},
+          {19, 200, false, "Oxygen Sensor Voltage", "885 mV", 888, 4.32},
+          {45, 40, false, "Knock Retard", "14.1 DEG", 14.063, 0.409},
+          {56, 200, false, "Coolant Corrosivity Volts", "3.92 VDC", 3.92, 0.005}}},
+        // A73, 8192 baud: word 11, DEG. C = (N / 1.3333) - 40: 200 gives 110 C (point
+        // 200:110). Word 26, RPM = N * 12.5: 60 gives 750; code 33 shows <125 * 60 / 10>.
+        {"GM9P073",
+         67,
+         {{10, 200, false, "Coolant Temperature", "110 C", 110, 1.251},
+          {25, 60, false, "Desired Idle Speed", "750 RPM", 750, 0.5}}},
+        // A187, 8192 baud, the variable-fuel car: word 60, % = N/2: 170 gives 85; code 87
+        // shows floor(170 / 2). Word 36, DEGREES C = N * .375 - 30: 160 gives 30 C; code 86
+        // shows <375 * 160 / 1000> - 30 with its sign.
+        {"GMCP187",
+         63,
+         {{59, 170, false, "Alcohol Percentage", "85 %", 85, 0.5},
+          {35, 160, false, "Fuel Temperature", "+30 C", 30, 0.5}}},
     };
     const int checked = check_frames(frames);
     EXPECT_GE(checked, 8);

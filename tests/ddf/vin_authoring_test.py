@@ -100,6 +100,19 @@ class Readability(unittest.TestCase):
          'central control module stream'),
         ('instrument panel', 'A900', '   IPC USAGE:\n   1994 3C,H CAR\n   BAUD RATE : 8192\n',
          'instrument panel module stream'),
+        # Module documents that head their usage with the module alone, CR LF as the files have it.
+        ('climate control module named alone', 'A900',
+         '   SPECIFICATIONS FOR DATA STREAM INFORMATION\r\n   ---------------\r\n\r\n     HVAC:\r\n'
+         '      4.3L  (LB4)   (VIN=Z)   93 S,T TRUCK\r\n   BAUD RATE : 8192 BAUD\r\n', 'climate control module stream'),
+        ('rear-wheel anti-lock brakes named alone', 'A900',
+         '   SPECIFICATIONS FOR DATA STREAM INFORMATION\n   ---------------\n\n     RWAL:\n'
+         '      4.3L  (LB4)   (VIN=Z)   93 S,T TRUCK\n   BAUD RATE : 8192 BAUD\n', 'brake and traction module stream'),
+        ('four-wheel anti-lock brakes named alone', 'A900',
+         '   SPECIFICATIONS FOR DATA STREAM INFORMATION\n   ---------------\n\n     four wheel anti-lock brakes\n'
+         '      4.3L  (LB4)   (VIN=Z)   94 S,T TRUCK\n   BAUD RATE : 8192 BAUD\n', 'brake and traction module stream'),
+        ('the first line under the title names the engine, not a module', 'A900',
+         '   SPECIFICATIONS FOR DATA STREAM INFORMATION\n   ---------------\n\n     PCM-6 WITH 4L60E TRANSMISSION\n'
+         '      4.3L  (LB4)   (VIN=Z)   94\n   BAUD RATE : 8192 BAUD\n', None),
         ('80 baud', 'A900', ' ENGINE USAGE:\n BAUD RATE: 80 BAUD\n', '80 baud'),
         ('diesel rate', 'A900', ' ENGINE USAGE: 6.2L DIESEL\n BAUD RATE: 1 MESSAGE A SECOND\n', 'diesel rate'),
         ('rate given only in the moding text', 'A900',

@@ -56,6 +56,7 @@ inline std::vector<SinglePair> single_pairs() {
         {"vin/GMVN1.ref", 'G', 'R', "TBI1", "04"},  // the demo VIN: GM6TBI1
         {"vin/GMVN1.ref", 'M', 'N', "PFI1", "25"},  // A143
         {"vin/GMVN1.ref", 'M', 'K', "TBI4", "15"},  // A138
+        {"vin/GMVN1.ref", 'N', 'T', "PFIF", "22"},  // A140 (the variable-fuel A187 shares the pair)
         {"vin/GMVN2.ref", 'R', 'P', "SFI3", "15"},  // A274
         {"vin/GMVN2.ref", 'S', 'P', "SFI3", "15"},
         {"vin/GMVN2.ref", 'T', 'P', "SFI3", "15"},  // 1996: GMHSFI3 below

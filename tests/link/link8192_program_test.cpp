@@ -400,27 +400,37 @@ namespace korvex::test {
 namespace {
 
 // The VIN the help gives for a vehicle selects, through the shipped reference
-// files, a system of the vehicle's dialogue.
+// files, a system of the vehicle's dialogue: confirmed, or the entry of the
+// engine choice list where the pair offers more than one system.
 TEST(HelpVins, SelectASystemOfTheVehiclesMessageSet) {
     struct Row {
         const char* vehicle;
         u8 message_set;
+        int entry;  // place in the engine choice list, -1 for a single record
     };
-    const Row rows[] = {{"a135", 1},  {"a140", 7},  {"a207", 3}, {"a095", 10},
-                        {"a112", 13}, {"a126", 16}, {"a125", 7}, {"a051", 21},
-                        {"a253", 18}, {"a210", 19}, {"a255", 20}};
+    // 1992 engine T (a140, and a125 on its system): A140 first, then the variable-fuel
+    // A187 of the same 3.1 L.
+    const Row rows[] = {{"a135", 1, -1},  {"a140", 7, 0},   {"a207", 3, -1}, {"a095", 10, -1},
+                        {"a112", 13, -1}, {"a126", 16, -1}, {"a125", 7, 0},  {"a051", 21, -1},
+                        {"a253", 18, -1}, {"a210", 19, -1}, {"a255", 20, -1}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.vehicle);
         const auto help = shipped_help_vin(row.vehicle);
         if (!help) GTEST_SKIP() << "no shipped GM_TOOLS in this build";
         ASSERT_EQ(help->vin.size(), 17u) << "the help gives no VIN";
-        ASSERT_FALSE(help->choice) << "a single reference record";
+        ASSERT_EQ(help->choice, row.entry >= 0) << "a single reference record, or a choice";
         std::string vin = help->vin;
         for (char& c : vin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string choose = "key y\n";
+        if (row.entry >= 0) {
+            choose.clear();
+            for (int i = 0; i < row.entry; ++i) choose += "key Down\n";
+            choose += "key Enter\n";
+        }
         ProgramRun run;
         ASSERT_TRUE(run.put_shipped_tools());
         const auto r =
-            run.run("key Enter\nkey 2\ntype " + vin + "\nkey Enter\nkey y\nkey e\nkey 3\n");
+            run.run("key Enter\nkey 2\ntype " + vin + "\nkey Enter\n" + choose + "key e\nkey 3\n");
         EXPECT_EQ(r.exit_code, 0) << r.text();
         EXPECT_EQ(run.state().link_type, 5);
         EXPECT_EQ(run.state().message_set, row.message_set);

@@ -67,6 +67,8 @@ MODULE_HEADINGS = {
     'HVAC': 'climate control module stream',
     'DIC': 'driver information module stream',
     'ABS/ASR': 'brake and traction module stream',
+    'RWAL': 'brake and traction module stream',
+    'ANTI-LOCK': 'brake and traction module stream',
 }
 
 # Engine streams of a readable rate that the program still cannot read, and why.
@@ -96,8 +98,13 @@ def document_text(stream):
 
 def module_kind(text):
     """The kind of module stream a document's usage heading names, or None for an
-    engine stream ("ENGINE USAGE:", "PCME USAGE:", a heading without a module)."""
+    engine stream ("ENGINE USAGE:", "PCME USAGE:", a heading without a module).
+    Some module documents head their usage with the module alone ("HVAC:",
+    "RWAL:", "FOUR WHEEL ANTI-LOCK BRAKES"): the first line under the title."""
     m = re.search(r'^[ \t*]*([A-Z/]+(?:[ \t]+[A-Z/]+)*)[ \t]+USAGES?[ \t]*:', text[:4000], re.M)
+    if not m:
+        m = re.search(r'SPECIFICATIONS? FOR DATA STREAM INFORMATION\s*\n[ \t]*-+\s*\n\s*([A-Z/ \t-]+?):?[ \t\r]*\n',
+                      text[:4000])
     if not m: return None
     return next((MODULE_HEADINGS[w] for w in m.group(1).split() if w in MODULE_HEADINGS), None)
 
@@ -203,6 +210,15 @@ def year_copies(data, systems, rows):
 YEAR_CODE = dict(zip('BCDEFGHJKLMNPRST', '123456789ABCDFGH'))
 
 
+def notice_systems(src):
+    """(system, engine code) of the adapter and panel notices the program shows
+    (none in a data tree without the program's sources)."""
+    path = os.path.join(src, 'src', 'vehicle', 'vin_tables.cpp')
+    if not os.path.exists(path): return set()
+    text = read_file(path)
+    return set(re.findall(r'\{"(GM\w{5})", \'(\w)\'\}', text))
+
+
 def write(systems, data):
     rows, _ = index_doc.parse(INDEX)
     year_copies(data, shipped_systems(data), rows)
@@ -232,9 +248,11 @@ def write(systems, data):
                 if all(c[:2] != key[:2] for c in cands): cands.append(key)
         candidates[(year, engine)] = cands
     # A choice list holds at most 4 systems. Where a pair has more, every engine
-    # of the pair keeps one place first; then the systems that no other list
-    # references take the places, those in the fewest pairs before the others, so
-    # that as many systems as possible stay reachable; the list keeps index order.
+    # of the pair keeps one place first; then the systems whose notice the program
+    # shows for this engine code (they are reached through the list), then those
+    # that no other list references, those in the fewest pairs before the others,
+    # so that as many systems as possible stay reachable; the list keeps index order.
+    notices = notice_systems(os.path.join(data, '..'))
     placed = {(y, c[0]) for (y, e), cs in candidates.items() if len(cs) <= 4 for c in cs}
     pairs_of = {}
     for (y, e), cs in candidates.items():
@@ -243,7 +261,8 @@ def write(systems, data):
     for (year, engine) in keys:
         cands = candidates[(year, engine)]
         if len(cands) <= 4: continue
-        ranked = sorted(range(len(cands)), key=lambda i: ((year, cands[i][0]) in placed, pairs_of[(year, cands[i][0])], i))
+        ranked = sorted(range(len(cands)), key=lambda i: (('GM' + YEAR_CODE[year] + cands[i][0], engine) not in notices,
+                                                          (year, cands[i][0]) in placed, pairs_of[(year, cands[i][0])], i))
         chosen = []
         for entry in needed[(year, engine)]:
             first = next((i for i in ranked if cands[i][1] == entry), None)
