@@ -70,32 +70,40 @@ std::map<std::string, std::string> decode(const std::string& system, const std::
     return found;
 }
 
-// Decodes each frame, zero but for its values, and checks every value's text
-// against the hand-worked one and the document within the stated error; returns
-// the number of values checked.
+// The frame's bytes: zero but for its values.
+std::vector<int> frame_bytes(const Frame& f) {
+    std::vector<int> bytes(static_cast<std::size_t>(f.length), 0);
+    for (const Value& v : f.values) {
+        if (v.pair) {
+            bytes[static_cast<std::size_t>(v.byte)] = v.raw >> 8;
+            bytes[static_cast<std::size_t>(v.byte) + 1] = v.raw & 0xFF;
+        } else {
+            bytes[static_cast<std::size_t>(v.byte)] = v.raw;
+        }
+    }
+    return bytes;
+}
+
+// Every value's text against the hand-worked one and the document within the
+// stated error.
+void check_values(const Frame& f, const std::vector<int>& bytes) {
+    for (const Value& v : f.values) {
+        const auto found = decode(f.system, bytes, v.name);
+        EXPECT_FALSE(found.empty()) << f.system << " shows no " << v.name;
+        for (const auto& [slot, text] : found) {
+            EXPECT_EQ(text, v.shown) << f.system << " slot " << slot << " " << v.name;
+            EXPECT_LE(std::fabs(std::stod(text) - v.document), v.error + 1e-9)
+                << f.system << " " << v.name;
+        }
+    }
+}
+
+// Decodes each frame and checks its values; returns the number of values checked.
 int check_frames(const std::vector<Frame>& frames) {
     int checked = 0;
     for (const Frame& f : frames) {
-        std::vector<int> bytes(static_cast<std::size_t>(f.length), 0);
-        for (const Value& v : f.values) {
-            if (v.pair) {
-                bytes[static_cast<std::size_t>(v.byte)] = v.raw >> 8;
-                bytes[static_cast<std::size_t>(v.byte) + 1] = v.raw & 0xFF;
-            } else {
-                bytes[static_cast<std::size_t>(v.byte)] = v.raw;
-            }
-        }
-        for (const Value& v : f.values) {
-            const auto found = decode(f.system, bytes, v.name);
-            EXPECT_FALSE(found.empty()) << f.system << " shows no " << v.name;
-            for (const auto& [slot, text] : found) {
-                EXPECT_EQ(text, v.shown) << f.system << " slot " << slot << " " << v.name;
-                const double number = std::stod(text);
-                EXPECT_LE(std::fabs(number - v.document), v.error + 1e-9)
-                    << f.system << " " << v.name;
-            }
-            ++checked;
-        }
+        check_values(f, frame_bytes(f));
+        checked += static_cast<int>(f.values.size());
     }
     return checked;
 }
@@ -365,7 +373,7 @@ TEST(ShippedValuesTool, BodyComputerLineListsAsTheirDocumentsGiveThem) {
         std::vector<std::pair<int, int>> bits;  // frame byte, bit set
         std::vector<Code> codes;
     };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         // A23, 1986-87 4.1 L E/K (31 words): word 11 DEG C = (N*.75) - 40, 160 gives
         // 80 C (table D point 160:80); word 14 VOLTS = N/10; word 18 RPM = N*25;
         // word 22 DEG = N*.3516, 100 gives 35.16, code 34 shows <353 * 100 / 100>
@@ -415,24 +423,9 @@ TEST(ShippedValuesTool, BodyComputerLineListsAsTheirDocumentsGiveThem) {
     for (const Case& c : cases) {
         const Frame& f = c.frame;
         SCOPED_TRACE(f.system);
-        std::vector<int> bytes(static_cast<std::size_t>(f.length), 0);
-        for (const Value& v : f.values) {
-            if (v.pair) {
-                bytes[static_cast<std::size_t>(v.byte)] = v.raw >> 8;
-                bytes[static_cast<std::size_t>(v.byte) + 1] = v.raw & 0xFF;
-            } else {
-                bytes[static_cast<std::size_t>(v.byte)] = v.raw;
-            }
-        }
+        std::vector<int> bytes = frame_bytes(f);
         for (const auto& [byte, bit] : c.bits) bytes[static_cast<std::size_t>(byte)] |= 1 << bit;
-        for (const Value& v : f.values) {
-            const auto found = decode(f.system, bytes, v.name);
-            ASSERT_FALSE(found.empty()) << f.system << " shows no " << v.name;
-            for (const auto& [slot, text] : found) {
-                EXPECT_EQ(text, v.shown) << "slot " << slot << " " << v.name;
-                EXPECT_LE(std::fabs(std::stod(text) - v.document), v.error + 1e-9) << v.name;
-            }
-        }
+        check_values(f, bytes);
         // "CODE TAB kind TAB number TAB text": every code set, and no other.
         std::vector<std::string> want;
         for (const Code& code : c.codes)
