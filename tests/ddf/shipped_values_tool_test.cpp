@@ -433,13 +433,13 @@ TEST(ShippedValuesTool, BodyComputerLineListsAsTheirDocumentsGiveThem) {
         {{"GM6S075", 31, {{20, 0xFF9C, true, "Spark Advance", "-35.2 DEG", -35.16, 0.45}}}, {}, {}},
         // A74, 1987 3800 (the same list, fewer conversions): word 10 (N / 1.3333) -
         // 40, 160 gives 80.0 C; word 17 RPM = N * 25. Word 5 bit 5 "EST MONITOR
-        // ERROR", code 42, and word 6 bit 7 code 52 (cal pack missing).
+        // ERROR", code 42, word 4 bit 5 code 32 (EGR) and word 6 bit 7 code 52.
         {{"GM7S074",
           31,
           {{9, 160, false, "Coolant Temperature", "80 C", 80.002, 1.25},
            {16, 40, false, "Engine Speed", "1000 RPM", 1000, 0}}},
-         {{4, 5}, {5, 7}},
-         {{"current", 42}, {"current", 52}}},
+         {{3, 5}, {4, 5}, {5, 7}},
+         {{"current", 32}, {"current", 42}, {"current", 52}}},
     };
     for (const Case& c : cases) {
         const Frame& f = c.frame;
