@@ -108,6 +108,11 @@ TEST(ShippedDocuments, TheBodyComputerLineIsCheckedAgainstItsDocument) {
          "0x00, 0x00, 0x00, 0x00, 0xB7,  0xF0, 0x56, 0x00, 0xBA,\n                           0x4F, "
          "0x76",
          "message set 22, ECM bytes 00 00 do not ask mode 1"},
+        // A74's heading names the ECM's list ($4F) without its count: the check
+        // counts the 31 words it heads, not the body computer's 45.
+        {"GM7S074", "", "", "", nullptr},
+        {"GM7S074", "data/systems/GM7S074.sys", "messages 11", "messages 22",
+         "message set 22, the document asks F0 59 and the ECM answers 4F 74"},
         // The codes of the ECM's list, which follows the body computer's in A54.
         {"GM8P054", "", "", "", nullptr, "codes"},
         {"GM8P054", "data/systems/GM8P054.sys", "bit 6 text 87 ", "bit 6 text 136 ",

@@ -419,6 +419,35 @@ TEST(ShippedValuesTool, BodyComputerLineListsAsTheirDocumentsGiveThem) {
            {36, 1000, true, "Injector Pulse Width", "15.3 mS", 15.258, 0.35}}},
          {{45, 7}, {55, 6}},
          {{"history", 13}, {"current", 14}}},
+        // A75, 1986 3800 behind the Toronado body computer (31 words): word 10
+        // DEGREES C = N*.75 - 40, 160 gives 80 C; word 12 MILLIVOLTS = N * 4.424, 100
+        // gives 442.4, code 28 shows <1000000 / 2260> = 442; word 13 VOLTS = N/10;
+        // word 17 RPM = N * 25; words 19-20 MS = X * .015259, 1000 gives 15.26, code
+        // 27 shows <153000 / 1000> tenths; words 21-22 DEGREES = X*90/256, 100 gives
+        // 35.16, code 73 shows floor(35200 / 100) tenths, and -100 (FF9C) -35.16;
+        // word 29 DEGREES = N * .176, 50 gives 8.8. Word 3 bit 7 code 13, word 5
+        // bit 5 code 42 (spark timing monitor).
+        {{"GM6S075",
+          31,
+          {{9, 160, false, "Coolant Temperature", "80 C", 80, 1.25},
+           {11, 100, false, "Oxygen Sensor Voltage", "442 mV", 442.4, 0.664},
+           {12, 141, false, "Battery Voltage", "14.1 VDC", 14.1, 0},
+           {16, 32, false, "Engine Speed", "800 RPM", 800, 0},
+           {18, 1000, true, "Injector Pulse Width", "15.3 mS", 15.259, 0.35},
+           {20, 100, true, "Spark Advance", "35.2 DEG", 35.16, 0.45},
+           {28, 50, false, "Knock Retard", "8.8 DEG", 8.8, 0}}},
+         {{2, 7}, {4, 5}},
+         {{"current", 13}, {"current", 42}}},
+        {{"GM6S075", 31, {{20, 0xFF9C, true, "Spark Advance", "-35.2 DEG", -35.16, 0.45}}}, {}, {}},
+        // A74, 1987 3800 (the same list, fewer conversions): word 10 (N / 1.3333) -
+        // 40, 160 gives 80.0 C; word 17 RPM = N * 25. Word 5 bit 5 "EST MONITOR
+        // ERROR", code 42, word 4 bit 5 code 32 (EGR) and word 6 bit 7 code 52.
+        {{"GM7S074",
+          31,
+          {{9, 160, false, "Coolant Temperature", "80 C", 80.002, 1.25},
+           {16, 40, false, "Engine Speed", "1000 RPM", 1000, 0}}},
+         {{3, 5}, {4, 5}, {5, 7}},
+         {{"current", 32}, {"current", 42}, {"current", 52}}},
     };
     for (const Case& c : cases) {
         const Frame& f = c.frame;

@@ -161,7 +161,7 @@ def gm30(lines):
     device code of every GM30 ECM list these documents name); its length is the
     heading's number of data words, or, where the heading names the same list as
     the $F0 list of the cars without a body computer, the data bytes of that list's
-    Mode 1 reply."""
+    Mode 1 reply, else the number of words of the list that follows the heading."""
     text = '\n'.join(lines).upper()
     if not re.search(r'7 BYTE RESPONSE|SEVENTH AND FINAL BYTE|DEVICE CODE \$F1|DATA LIST \$F1', text):
         return None
@@ -179,6 +179,12 @@ def gm30(lines):
             n = m and m[0] == 'F0' and m[3] and str(int(m[3], 16) - 0x55 - 1)
         else:
             n = n and n.group(1)
+        if not n and dev:
+            # A heading that names the list but not its count: the words of the
+            # list it heads, where that begins as an ECM's does, with the PROM.
+            first = next((j for j in range(i + 1, min(i + 6, len(lines))) if re.match(r'\s*1\s', lines[j])), None)
+            names = first is not None and words(lines, start=first)[1]
+            n = names and 'PROM' in names.get(1, '').upper() and str(max(names))
         if n: heads.append(('MODE 1' in u, dev.group(1) if dev else '4F', int(n)))
     if not heads: return None
     _, dev, n = max(heads, key=lambda h: h[0])

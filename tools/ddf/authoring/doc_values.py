@@ -36,6 +36,11 @@ def data_lists(lines, indent=8):
     for l in lines:
         # Change bars: a '*' or '|' in the first column marks a revised line.
         if l[:1] in '*|': l = ' ' + l[1:]
+        # A page heading that names a data list begins another list: one whose
+        # words stand further in is not read as bits of the last word before it.
+        if re.match(r'\.\.HEAD.*DATA LIST\s*\$', l.upper()):
+            out, word = None, None
+            continue
         # "[12]  MALF FLAG 1": the word number bracketed; such a list may begin at
         # word 2 (A62 does not describe its first word).
         bracketed = re.match(r'\s*\[\d{1,3}\]', l)

@@ -94,8 +94,8 @@ def pick_list(lines, want, prom_first=False, message=None):
     lists = doc_values.message_lists(lines, message) if message else doc_values.data_lists(lines)
     fit = [w for w in lists if max(w) >= min(want, 20) - 1]
     # The ECM's list begins with its PROM identification; a document may also
-    # describe the list of another module.
-    prom = lambda w: any('PROM' in ' '.join(w.get(k, [''])[:1]).upper() for k in (1, 2, 3))
+    # describe the list of another module (the body computer's has its own PROM).
+    prom = lambda w: any(re.search(r'^(?!.*\bBCM\b).*PROM', ' '.join(w.get(k, [''])[:1]).upper()) for k in (1, 2, 3))
     key = (lambda w: (not prom(w), abs(max(w) - want))) if prom_first else (lambda w: (abs(max(w) - want), not prom(w)))
     return min(fit, key=key) if fit else None
 

@@ -86,6 +86,7 @@ UNREADABLE = {
 # differs): no copy ships, the other stream's system serves its pairs where it
 # ships for that year. One entry a line, sorted: 'A0nn': ('A0mm', 'why, short').
 SAME_LIST = {
+    'A123': ('A074', "the 1987 3800 ECM's $4F list: the same words, code bits and conversions"),
 }
 
 
