@@ -87,6 +87,18 @@ def system_list(text, lines):
     return max(scored, key=lambda sw: sw[0])[1] if scored else None
 
 
+def stream_systems(data):
+    """Stream number -> [(system, text)] of the shipped systems that name their stream."""
+    sysdir = os.path.join(data, 'systems')
+    found = {}
+    for f in sorted(os.listdir(sysdir)):
+        if not f.endswith('.sys') or f.startswith('GMADRM'): continue
+        text = open(os.path.join(sysdir, f)).read()
+        m = re.match(r'# DATA STREAM A\s*(\d+)', text)
+        if m: found.setdefault(int(m.group(1)), []).append((f[:-4], text))
+    return found
+
+
 def by_frame_byte(words, first):
     """The list keyed by frame byte + 1, as judge reads it (word k is frame byte
     k - 1 + first)."""

@@ -119,20 +119,11 @@ def judge_stream(text, lines):
     return out
 
 
-def streams(data):
-    sysdir = os.path.join(data, 'systems')
-    found = {}
-    for f in sorted(os.listdir(sysdir)):
-        if not f.endswith('.sys') or f.startswith('GMADRM'): continue
-        text = open(os.path.join(sysdir, f)).read()
-        m = re.match(r'# DATA STREAM A\s*(\d+)', text)
-        if m: found.setdefault(int(m.group(1)), []).append((f[:-4], text))
-    return found
 
 
 def survey(data):
     rows = {}
-    for n, systems in sorted(streams(data).items()):
+    for n, systems in sorted(fill_values.stream_systems(data).items()):
         rows[n] = judge_stream(systems[0][1], doc_values.document_lines('A%03d' % n))
     return rows
 

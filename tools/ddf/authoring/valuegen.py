@@ -122,14 +122,7 @@ def words_bits(lines, words):
 
 def main():
     data = sys.argv[1]
-    sysdir = os.path.join(data, 'systems')
-    streams = {}
-    for f in sorted(os.listdir(sysdir)):
-        if not f.endswith('.sys') or f.startswith('GMADRM'): continue
-        text = open(os.path.join(sysdir, f)).read()
-        m = re.match(r'# DATA STREAM A\s*(\d+)', text)
-        if not m: continue
-        streams.setdefault(int(m.group(1)), []).append((f[:-4], text))
+    streams = fill_values.stream_systems(data)
     out = ['## Values per stream', '',
            'Worked out by tools/ddf/authoring/valuegen.py from the documents and the catalogue\'s own',
            'arithmetic (tools/ddf/authoring/catalogue.py): for each stream, every value shipped with the',
