@@ -85,7 +85,7 @@ class IndexForms(unittest.TestCase):
 
 
 class Readability(unittest.TestCase):
-    HEAD = '\n                        DATA STREAM A900  SPECIFICATION\n\n'
+    HEAD = '\n                        DATA STREAM A900\n\n'
     CASES = [
         ('engine stream, 8192 baud', 'A900', '  ENGINE USAGE:\n   5.7L (VIN=P) 94\n  BAUD RATE: 8192\n', None),
         ('engine stream, 160 baud', 'A900', ' ENGINE  USAGES:  4.5L\n BAUD RATE: 160 BAUD\n', None),

@@ -342,6 +342,20 @@ TEST(MessageSets, Set4TakesTheFullPreambleForAYCarOfA223) {
     }
 }
 
+// A linked vehicle stops answering: the poll fails, the link is lost and the
+// last shown frame stays; it answers again and the next poll succeeds (its bytes
+// are left in the log).
+void lose_and_regain(LineBench& b) {
+    b.st.previous_frame = b.st.current_frame;
+    b.bus().faults().stop_answering_at = b.pc->now_counts();
+    EXPECT_EQ(poll_frame(b.cx), 0xFF);
+    EXPECT_EQ(b.st.units_drawn, 0) << "the link is lost";
+    EXPECT_EQ(b.st.current_frame, b.st.previous_frame) << "the last shown frame stays";
+    b.bus().faults().stop_answering_at = ~0ull;
+    b.bus().clear_log();
+    ASSERT_EQ(poll_frame(b.cx), 0x00);
+}
+
 TEST(MessageSets, AVehicleThatStopsAnsweringLosesTheLinkAndTheHandshakeComesAgain) {
     LineBench b("a274");
     b.st.message_set = 14;
@@ -350,15 +364,8 @@ TEST(MessageSets, AVehicleThatStopsAnsweringLosesTheLinkAndTheHandshakeComesAgai
     b.st.units_drawn = 1;
     b.st.previous_frame = b.st.current_frame;
     ASSERT_EQ(poll_frame(b.cx), 0x00);
-    b.st.previous_frame = b.st.current_frame;
-    b.bus().faults().stop_answering_at = b.pc->now_counts();
-    EXPECT_EQ(poll_frame(b.cx), 0xFF);
-    EXPECT_EQ(b.st.units_drawn, 0) << "the link is lost";
-    EXPECT_EQ(b.st.current_frame, b.st.previous_frame) << "the last shown frame stays";
     // Answering again: the next call silences the line again before it polls.
-    b.bus().faults().stop_answering_at = ~0ull;
-    b.bus().clear_log();
-    ASSERT_EQ(poll_frame(b.cx), 0x00);
+    lose_and_regain(b);
     EXPECT_EQ(b.heard().front(), (Bytes{0xF4, 0x56, 0x08, 0xAE}));
 }
 
@@ -419,14 +426,7 @@ TEST(MessageSets, AnswersAsE4LosesAndRegainsTheLinkAndClearsTheCodes) {
         set_vin(b.st, r.vin);
         ASSERT_EQ(poll_frame(b.cx), 0x00);
         b.st.units_drawn = 1;
-        b.st.previous_frame = b.st.current_frame;
-        b.bus().faults().stop_answering_at = b.pc->now_counts();
-        EXPECT_EQ(poll_frame(b.cx), 0xFF);
-        EXPECT_EQ(b.st.units_drawn, 0) << "the link is lost";
-        EXPECT_EQ(b.st.current_frame, b.st.previous_frame) << "the last shown frame stays";
-        b.bus().faults().stop_answering_at = ~0ull;
-        b.bus().clear_log();
-        ASSERT_EQ(poll_frame(b.cx), 0x00);
+        lose_and_regain(b);
         EXPECT_EQ(b.heard(), (std::vector<Bytes>{r.silence, kF4Poll})) << "silenced again";
 
         // Erase: the silence again (units_drawn is 0 at the erase), then F4 56 0A AC.
