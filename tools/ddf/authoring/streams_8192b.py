@@ -84,31 +84,10 @@ ship('A274', 'SFI3', 'RS', A274, link=5, modes=4, messages=14, erasable=1, texts
 # module (F1) masters the line, not the PCM: the tester waits for its presence poll
 # F0 56 F1, silences it with F1 56 08 (its own document gives that mode 8; A223 has
 # none) and polls the PCM F4 57 01 00: message set 4.
-A223 = [
-    H([43, 42, 41, 40, 39, 38, 37, 36]),
-    H([9, 8, 7, 6, 4, 3, 2, 1]),
-    H([15, 14, 13, 12, 19, None, 11, 10]),
-    H([23, 22, None, 21, 20, 18, 17, 16]),
-    H([31, 30, 29, 28, 27, 26, 25, 24]),
-    H([35, 34, 33, 32, None, None, 5, None]),
-    H([None, None, None, 54, 55, None, None, 56]),
-    H([57, 58, 59, 60, 61, 62, 63, 64]),
-    B({0: (1, 138), 1: (1, 7), 6: (3, 59), 7: (1, 131)}),
-    B({0: (1, 112), 7: (1, 221)}),
-    B({0: (1, 68)}),
-    B({0: (1, 179), 1: (1, 182)}),
-    B({0: (3, 23), 1: (3, 162), 3: (3, 50)}),
-    B({}),
-    H([48, 47, 46, 45, 44, None, None, None]),
-    B({}),
-    V(0, 0), V(0, 0), V(0, 0), V(0, 0), V(33, 94), V(1, 35), V(0, 0), V(0, 0), V(0, 0), V(0, 0),
-    V(0, 0), V(23, 51), V(29, 89), V(0, 0), V(4, 18), V(23, 16), V(0, 0), V(0, 0), V(0, 0), V(0, 0),
-    V(3, 90), V(3, 175), V(3, 176), V(3, 177), V(3, 178), V(0, 0), V(0, 0), V(0, 0), V(0, 0),
-    V(122, 11), V(123, 11), V(0, 0), V(3, 44), V(0, 0), V(13, 98), V(0, 0), V(0, 0), V(0, 0),
-    V(0, 0), V(0, 0),
-    H([53, 52, 51, 50, 49, None, None, None]),
-    V(2, 72), V(0, 0), V(0, 0),
-]
+A223 = list(A274)
+A223[5] = H([35, 34, 33, 32, None, None, 5, None])
+A223[8] = B({0: (1, 138), 1: (1, 7), 6: (3, 59), 7: (1, 131)})
+A223[14] = H([48, 47, 46, 45, 44, None, None, None])
 ship('A223', 'S223', 'RS', A223, link=5, modes=4, messages=4, erasable=1, texts=2, frame=60,
      note='DATA STREAM A223, 8192 baud, the Y car\'s central control module (F1) masters the\n'
           'line: heartbeat F0 56 F1 C9 awaited, silence F1 56 08 B1, poll F4 57 01 00 B4, reply\n'
