@@ -1,5 +1,6 @@
 // korvex-decode as a user runs it, on the hand-made master files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -23,10 +24,11 @@ class DecodeTool : public ::testing::Test {
     fs::path root;
     void SetUp() override {
         if (!fs::exists(tool)) GTEST_SKIP() << "korvex-decode is not built";
-        root = fs::temp_directory_path() /
-               ("korvex-decode-test-" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        // ctest runs each test in a process of its own, where `this` may repeat:
+        // the process number keeps parallel tests out of each other's directory.
+        root =
+            fs::temp_directory_path() / ("korvex-decode-test-" + std::to_string(::getpid()) + "-" +
+                                         std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         // A tools directory of another name than GM_TOOLS, as --tools allows.
         fs::create_directories(root / "tools");
         for (const char* name : {"GMMASTR1.DDF", "GMMASTR2.DDF"}) {
